@@ -1,0 +1,280 @@
+// The window's parameter-set handlers: module memory, parameter files, parameter views and
+// offline data.
+#include "paramfileactions.h"
+
+#include "appinikeys.h"
+#include "busycursor.h"
+#include "ksvmodcommprot.h"
+#include "modulidseldlg.h"
+#include "osapplini.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <QWidget>
+
+#include <array>
+
+namespace {
+
+const QString ParamFilesFilter =
+    QStringLiteral("Modulparameter *.par (old)|*.par|Modulparameter *.ksv (new)|*.ksv");
+const QString OfflineFilter = QStringLiteral("Offline Modulparameter (*.ksv)|*.ksv");
+const QString ViewKsvFilter = QStringLiteral("KSV Modulparameter (*.ksv)|*.ksv");
+constexpr int KsvFilterIndex = 2;
+
+// Result codes of the two file downloads.
+constexpr int DownloadNoCmdList = 2;
+constexpr int DownloadOtherModule = 3;
+constexpr int DownloadUnusable = 4;
+
+const QString TextFileNotCorrect = QStringLiteral("The selected file is not correct or empty!");
+
+// Each view button waits for its own echo, whatever its caption says.
+const std::array<QString, 6> ModeEchoes = {
+    QStringLiteral("MODE SYSTEM"), QStringLiteral("MODE IO_CONFIG"), QStringLiteral("MODE START_UP"),
+    QStringLiteral("MODE POSITION"), QStringLiteral("MODE OUTPUT"), QStringLiteral("MODE P_STAGE"),
+};
+constexpr int ModeEchoTimeoutMs = 200;
+
+// Both downloads run twice in succession; the first result is not used.
+template <typename Run>
+int RunTwiceBusy(Run run)
+{
+    TBusyCursor busy;
+    run();
+    return run();
+}
+
+QString ProgramDir()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+} // namespace
+
+TParamFileActions::TParamFileActions(TKSVModCommProt *Engine, TosApplIni *ApplIni, QWidget *Window)
+    : QObject(Window)
+    , FEngine(Engine)
+    , FApplIni(ApplIni)
+    , FWindow(Window)
+    , FModulIdSelDlg(new TModulIdSelDlg(Window))
+{
+}
+
+void TParamFileActions::SetModeButtons(const QList<QAbstractButton *> &Buttons)
+{
+    FModeButtons.clear();
+    for (QAbstractButton *button : Buttons)
+        FModeButtons << button;
+}
+
+void TParamFileActions::BtnSaveClick()
+{
+    TBusyCursor busy;
+    const bool saved = FEngine->SaveParameters();
+    busy.Restore();
+    if (saved)
+        Inform(QStringLiteral("Data saved!"));
+    else
+        Fail(QStringLiteral("Couldn`t save!!!"));
+}
+
+void TParamFileActions::BtnDefaultClick()
+{
+    RunMemoryReload(&TKSVModCommProt::LoadDefaults, QStringLiteral("Data set to default!"),
+                    QStringLiteral("Couldn`t set to default!!!"));
+}
+
+void TParamFileActions::BtnLoadBackClick()
+{
+    RunMemoryReload(&TKSVModCommProt::LoadBack, QStringLiteral("Data loadback ok!"),
+                    QStringLiteral("Couldn`t loadback data!!!"));
+}
+
+// The module's values changed as a whole: the window identifies the module again first.
+void TParamFileActions::RunMemoryReload(bool (TKSVModCommProt::*Operation)(), const QString &Done,
+                                        const QString &Failed)
+{
+    TBusyCursor busy;
+    const bool ok = (FEngine->*Operation)();
+    busy.Restore();
+    if (!ok) {
+        Fail(Failed);
+        return;
+    }
+    RequestIdentify();
+    Inform(Done);
+}
+
+void TParamFileActions::BBtnUploadClick()
+{
+    const QString file = ChooseFile(TFileChoice::fcSave, ParamFilesFilter, KsvFilterIndex);
+    if (file.isEmpty() || !SaveFile(file))
+        return;
+    StoreParaFileDir(file);
+    Inform(QStringLiteral("Data saved in \"") + file + QLatin1Char('"'));
+}
+
+bool TParamFileActions::SaveFile(const QString &FileName)
+{
+    const QString extension = QFileInfo(FileName).suffix();
+    TBusyCursor busy;
+    if (extension == QLatin1String("par"))
+        return FEngine->SaveParaFile(FileName);
+    if (extension == QLatin1String("ksv"))
+        return FEngine->SaveCmdListFile(FileName);
+    return false;
+}
+
+void TParamFileActions::BBtnDownloadClick()
+{
+    const QString file = ChooseFile(TFileChoice::fcOpen, ParamFilesFilter, KsvFilterIndex);
+    if (!file.isEmpty()) {
+        // Letter case counts: a ".PAR" file is neither kind and loads nothing.
+        const QString extension = QFileInfo(file).suffix();
+        if (extension == QLatin1String("par"))
+            DownloadParFile(file);
+        else if (extension == QLatin1String("ksv"))
+            DownloadKsvFile(file);
+        StoreParaFileDir(file);
+    }
+    RequestIdentify();
+}
+
+void TParamFileActions::DownloadParFile(const QString &FileName)
+{
+    int result = RunTwiceBusy([&] { return FEngine->DownloadParaFile(FileName, false); });
+    if (result == DownloadOtherModule &&
+        Message(QStringLiteral("The selected file is not 100 % compatible to the identified module (please "
+                               "check it after loading! Do you want to load it?"),
+                mkWarning, mbYes | mbNo) == mrYes) {
+        TBusyCursor busy;
+        result = FEngine->DownloadParaFile(FileName, true);
+    }
+    if (result == DownloadNoCmdList)
+        Fail(QStringLiteral("It was no modul identified!"));
+    else if (result == DownloadUnusable)
+        Fail(TextFileNotCorrect);
+}
+
+void TParamFileActions::DownloadKsvFile(const QString &FileName)
+{
+    const int result = RunTwiceBusy([&] { return FEngine->DownloadCmdListFile(FileName); });
+    if (result == DownloadNoCmdList)
+        Fail(QStringLiteral("It was no module identified!"));
+    else if (result == DownloadOtherModule)
+        Message(QStringLiteral("The selected file is not 100 % compatible to the identified module (please "
+                               "check it after loading!"),
+                mkWarning);
+    else if (result == DownloadUnusable)
+        Fail(TextFileNotCorrect);
+}
+
+void TParamFileActions::ModeClick(int Index)
+{
+    if (Index < 1 || Index > int(ModeEchoes.size()) || Index > FModeButtons.size() || !FModeButtons[Index - 1])
+        return;
+    QAbstractButton *pressed = FModeButtons[Index - 1];
+    {
+        TBusyCursor busy;
+        QString answer;
+        // The outcome is not judged: the refreshed view shows what the module now offers.
+        FEngine->SendCmd(QStringLiteral("MODE ") + pressed->text() + QLatin1Char('\r'), ModeEchoes[Index - 1],
+                         ModeEchoTimeoutMs, answer, QStringLiteral(">"));
+        FEngine->RefreshParaView();
+    }
+    for (QAbstractButton *button : FModeButtons) {
+        if (!button)
+            continue;
+        QFont font = button->font();
+        font.setBold(button == pressed);
+        button->setFont(font);
+    }
+}
+
+void TParamFileActions::MMILoadOfflineCmdListClick()
+{
+    const QString file = ChooseFile(TFileChoice::fcOpen, OfflineFilter, 1);
+    if (file.isEmpty())
+        return;
+    bool loaded = false;
+    {
+        TBusyCursor busy;
+        loaded = FEngine->LoadOfflineCmdList(file);
+    }
+    if (OnModIdShown)
+        OnModIdShown(loaded ? FEngine->ModId() : QString());
+    if (loaded && OnOfflineDataLoaded)
+        OnOfflineDataLoaded();
+    StoreParaFileDir(file);
+}
+
+void TParamFileActions::MMISaveCmdListClick()
+{
+    const QString file = ChooseFile(TFileChoice::fcSave, OfflineFilter, 1);
+    if (file.isEmpty())
+        return;
+    bool saved = false;
+    {
+        TBusyCursor busy;
+        saved = FEngine->SaveCmdListFile(file);
+    }
+    if (!saved)
+        return;
+    StoreParaFileDir(file);
+    Inform(QStringLiteral("Data saved in \"") + file + QLatin1Char('"'));
+}
+
+void TParamFileActions::MMIViewKSVFileClick()
+{
+    const QString file = ChooseFile(TFileChoice::fcOpen, ViewKsvFilter, 1);
+    if (file.isEmpty())
+        return;
+    ShowDocument(file);
+    StoreParaFileDir(file);
+}
+
+void TParamFileActions::ShowDocument(const QString &FileName)
+{
+    if (OnShowDocument)
+        OnShowDocument(FileName);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(FileName));
+}
+
+void TParamFileActions::RequestIdentify()
+{
+    if (OnIdentifyRequest)
+        OnIdentifyRequest();
+}
+
+QString TParamFileActions::ParaFileDir() const
+{
+    const QString stored = FApplIni->ReadString(QLatin1String(IniSection::Application),
+                                                QLatin1String(IniKey::ParaFilePath), ProgramDir());
+    return QFileInfo(stored).isDir() ? stored : ProgramDir();
+}
+
+void TParamFileActions::StoreParaFileDir(const QString &FileName)
+{
+    FApplIni->WriteString(QLatin1String(IniSection::Application), QLatin1String(IniKey::ParaFilePath),
+                          QDir::toNativeSeparators(QFileInfo(FileName).absolutePath()));
+}
+
+// Saves never ask before replacing a file: the .ksv save asks itself before it replaces the
+// module's data in it.
+QString TParamFileActions::ChooseFile(TFileChoice::TKind Kind, const QString &PairFilter, int FilterIndex) const
+{
+    TFileChoice choice;
+    choice.Kind = Kind;
+    choice.Dir = ParaFileDir();
+    choice.Filter = TFileChooser::FilterFromPairs(PairFilter);
+    choice.SelectedFilter = TFileChooser::FilterEntry(choice.Filter, FilterIndex);
+    choice.DefaultSuffix = QStringLiteral("ksv");
+    choice.ConfirmOverwrite = false;
+    return TFileChooser::Choose(choice, FWindow);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "advmessagedlg.h"
+#include "filechooser.h"
+#include "ksvcommtypes.h"
+#include "modulidseldlg.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+class TKSVModCommProt;
+class TosApplIni;
+
+// What the main window does with parameter sets: the module memory buttons, parameter import
+// and export through .par and .ksv files, the parameter-view buttons, the File-menu entries
+// for offline data, and the answers to the engine's questions about files and readout. Every
+// message goes through AdvMessageDlg, every file dialog through TFileChooser.
+class TParamFileActions : public QObject {
+    Q_OBJECT
+public:
+    TParamFileActions(TKSVModCommProt *Engine, TosApplIni *ApplIni, QWidget *Window);
+    ~TParamFileActions() override;
+
+    // Installs the engine's OnInfoMsg, OnParaDownloadError, OnReadoutError and
+    // OnModIdSelRequest; they are taken off again when this object goes.
+    void AttachEngineEvents();
+    // The buttons MODE_1 ... MODE_6 in this order; their captions are the views sent.
+    void SetModeButtons(const QList<QAbstractButton *> &Buttons);
+
+    // Module memory.
+    void BtnSaveClick();
+    void BtnDefaultClick();
+    void BtnLoadBackClick();
+    // Import parameter from the module into a file, export a file to the module.
+    void BBtnUploadClick();
+    void BBtnDownloadClick();
+    // Parameter view button Index, 1 ... 6.
+    void ModeClick(int Index);
+    // File menu.
+    void MMILoadOfflineCmdListClick();
+    void MMISaveCmdListClick();
+    void MMIViewKSVFileClick();
+
+    // The engine's events (installed by AttachEngineEvents).
+    void KSVModProtInfoMsg(TKSVModCommProt *Sender, TKSVCommProtMsgKind Kind, int &Result);
+    void KSVModProtParaDownloadError(TKSVModCommProt *Sender, const QStringList &CmdErrList);
+    void KSVModProtReadoutError(TKSVModCommProt *Sender, const QString &ModId, QStringList &ExtCmdList);
+    void KSVModProtModIdSelRequest(TKSVModCommProt *Sender, const QStringList &IdList, int &SelIdx);
+
+    // The folder every parameter file dialog starts in: the stored one if it still exists,
+    // otherwise the program's folder.
+    QString ParaFileDir() const;
+    TModulIdSelDlg *ModulIdSelDlg() const { return FModulIdSelDlg; }
+
+    // What the handlers change on the main window.
+    std::function<void()> OnIdentifyRequest;                 // press the Identify button
+    std::function<void(const QString &ModId)> OnModIdShown;  // status panel 4 (empty: clear it)
+    std::function<void()> OnOfflineDataLoaded;               // enable monitor, scope and print
+    // Shows a file in the document viewer; without one the desktop's viewer opens it.
+    std::function<void(const QString &FileName)> OnShowDocument;
+
+private:
+    QString ChooseFile(TFileChoice::TKind Kind, const QString &PairFilter, int FilterIndex) const;
+    void StoreParaFileDir(const QString &FileName);
+    int Message(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons = mbOK) const;
+    void Inform(const QString &Msg) const;
+    void Fail(const QString &Msg) const;
+    void RequestIdentify();
+    void RunMemoryReload(bool (TKSVModCommProt::*Operation)(), const QString &Done, const QString &Failed);
+    void DownloadParFile(const QString &FileName);
+    void DownloadKsvFile(const QString &FileName);
+    bool SaveFile(const QString &FileName);
+    void ShowDocument(const QString &FileName);
+
+    QPointer<TKSVModCommProt> FEngine;
+    TosApplIni *FApplIni;
+    QWidget *FWindow;
+    QPointer<TModulIdSelDlg> FModulIdSelDlg;
+    QList<QPointer<QAbstractButton>> FModeButtons;
+    bool FEventsAttached = false;
+};
