@@ -1,11 +1,12 @@
 // Identification of the demo module against the simulator pacing every byte at its wire time:
 // elapsed time against the time the bytes the module sent need on the wire (in full duplex the
 // PC's bytes travel at the same time as the module's echo).
+#include "benches.h"
+
 #include "comport.h"
 #include "ksvmodcommprot.h"
 #include "modulesimulator.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -54,10 +55,8 @@ void Measure(TModBaudrate rate)
 
 } // namespace
 
-int main(int argc, char **argv)
+void IdentifyBench()
 {
-    QCoreApplication app(argc, argv);
     Measure(mb9600);
     Measure(mb115200);
-    return 0;
 }

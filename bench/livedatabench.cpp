@@ -1,0 +1,168 @@
+// Live data against the simulator: a monitor pass and a scope pass, elapsed against the wire
+// time of the bytes the module sent; the CPU share of monitor polling on the engine's timer.
+#include "benches.h"
+#include "benchmodule.h"
+#include "benchmonitor.h"
+#include "benchscope.h"
+
+#include "comport.h"
+#include "ksvmodcommprot.h"
+#include "modulesimulator.h"
+#include "osthreadtimer_sl.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+double WireMs(quint64 bytes, TModBaudrate rate)
+{
+    return double(bytes) * 10.0 * 1000.0 / ModBaudrates[rate];
+}
+
+// Runs pass() count times; prints the mean elapsed and wire time of one pass.
+template <typename Pass>
+void MeasurePasses(const char *what, TKSVModCommProt &engine, TModBaudrate rate, int count, Pass pass)
+{
+    pass(); // warm-up
+    const quint64 before = engine.Port()->BytesRead();
+    QElapsedTimer timer;
+    timer.start();
+    int failed = 0;
+    for (int i = 0; i < count; ++i)
+        failed += !pass();
+    const double elapsedMs = double(timer.nsecsElapsed()) / 1e6 / count;
+    const quint64 bytes = engine.Port()->BytesRead() - before;
+    const double wireMs = WireMs(bytes, rate) / count;
+    std::printf("%-28s %6d bit/s: %4llu bytes, elapsed %8.2f ms, wire %8.2f ms, ratio %.3f per pass (%d passes%s)\n",
+                what, ModBaudrates[rate], static_cast<unsigned long long>(bytes / count), elapsedMs, wireMs,
+                elapsedMs / wireMs, count, failed ? ", SOME FAILED" : "");
+}
+
+void MeasureMonitorPass(TModBaudrate rate, int passes)
+{
+    TBenchModule module;
+    TModuleSimulator sim(module.Options(ModBaudrates[rate]));
+    TKSVModCommProt engine;
+    TBenchMonitor monitor;
+    engine.SetMonitor(&monitor);
+    if (!TBenchModule::Identify(engine, sim.Start(), rate)) {
+        std::printf("monitor pass %6d bit/s: no module\n", ModBaudrates[rate]);
+        return;
+    }
+    engine.SetOperatingMode(cmMonitor);
+    engine.Timer()->StopTimer(); // the passes are run here, one after the other
+    MeasurePasses("monitor pass (10 + status)", engine, rate, passes, [&] {
+        const int before = monitor.Values;
+        engine.PollMonitor();
+        return monitor.Values - before == 10 && engine.PollStopReason() == 0;
+    });
+    engine.Disconnect();
+}
+
+// Process time of this process (all threads), in ms.
+double CpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval &t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Process time of another process from /proc, in ms; negative when unknown.
+double CpuMsOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command name in parentheses; utime and stime are fields 14 and 15.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const double ticks = double(sysconf(_SC_CLK_TCK));
+    return (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 / ticks;
+}
+
+void MeasureMonitorCpu(TModBaudrate rate, int seconds)
+{
+    TBenchModule module;
+    QProcess simulator;
+    simulator.start(QStringLiteral(KSVSIM_EXE), module.SimulatorArguments(ModBaudrates[rate]));
+    if (!simulator.waitForReadyRead(5000)) {
+        std::printf("monitor CPU: ksvsim did not start (%s)\n", KSVSIM_EXE);
+        return;
+    }
+    const QString port = QString::fromLocal8Bit(simulator.readLine()).trimmed();
+    {
+        TKSVModCommProt engine;
+        TBenchMonitor monitor;
+        engine.SetMonitor(&monitor);
+        if (!TBenchModule::Identify(engine, port, rate)) {
+            std::printf("monitor CPU %6d bit/s: no module\n", ModBaudrates[rate]);
+        } else {
+            QEventLoop loop;
+            QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+            const double simBefore = CpuMsOf(simulator.processId());
+            const double cpuBefore = CpuMs();
+            QElapsedTimer timer;
+            timer.start();
+            engine.SetOperatingMode(cmMonitor);
+            loop.exec();
+            engine.SetOperatingMode(cmIdle);
+            const double wallMs = double(timer.nsecsElapsed()) / 1e6;
+            const double cpuMs = CpuMs() - cpuBefore;
+            const double simMs = CpuMsOf(simulator.processId()) - simBefore;
+            std::printf("monitor CPU %6d bit/s: %d passes in %.1f s at %d ms, process CPU %.0f ms = %.2f %% of one "
+                        "core (simulator process %.2f %%)\n",
+                        ModBaudrates[rate], int(monitor.StatusWords), wallMs / 1000.0, engine.MonitorIntervalMs(),
+                        cpuMs, 100.0 * cpuMs / wallMs, 100.0 * simMs / wallMs);
+        }
+        engine.Disconnect();
+    }
+    simulator.terminate();
+    simulator.waitForFinished(5000);
+}
+
+} // namespace
+
+void MonitorPassBench()
+{
+    MeasureMonitorPass(mb115200, 100);
+    MeasureMonitorPass(mb9600, 20);
+}
+
+void ScopePassBench()
+{
+    constexpr TModBaudrate rate = mb115200;
+    TBenchModule module;
+    TModuleSimulator sim(module.Options(ModBaudrates[rate]));
+    TKSVModCommProt engine;
+    const QStringList names = module.ProcessNames();
+    TBenchScope scope({names[0], names[1], names[4], names[6]});
+    engine.SetScope(&scope);
+    if (!TBenchModule::Identify(engine, sim.Start(), rate)) {
+        std::printf("scope pass: no module\n");
+        return;
+    }
+    engine.SetOperatingMode(cmScope);
+    MeasurePasses("scope pass (4 signals)", engine, rate, 200, [&] {
+        const int before = scope.Samples;
+        return engine.PollScope() && scope.Samples - before == 4;
+    });
+    engine.Disconnect();
+}
+
+void MonitorCpuBench()
+{
+    MeasureMonitorCpu(mb115200, 10);
+    MeasureMonitorCpu(mb9600, 10);
+}
