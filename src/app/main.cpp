@@ -1,19 +1,28 @@
+#include "ksvmainform.h"
 #include "ksvversion.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QCommandLineParser>
 
-// Minimal main window until the full window with its pages is built.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("KSV500 %1").arg(QStringLiteral(KSV500_VERSION)));
-    auto *label = new QLabel(QStringLiteral("KSV500 - the main window is not built yet."), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(800, 600);
+    QApplication::setApplicationVersion(QStringLiteral(KSV500_VERSION));
+
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Commissioning and service of control modules on a serial line."));
+    options.addHelpOption();
+    options.addVersionOption();
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Device path to select in the port selector (for example "
+                                                 "/dev/ttyUSB0), also one the system does not list."),
+                                  QStringLiteral("path"));
+    options.addOption(port);
+    options.process(app);
+
+    TKSVMainForm window;
+    if (options.isSet(port))
+        window.AddCommandLinePort(options.value(port));
     window.show();
     return app.exec();
 }

@@ -59,6 +59,8 @@ public:
 
     // Connection and identification (ksvmodcommprot_link.cpp).
     bool Connect();
+    // Why the last Connect could not open the port (the system's words); empty when it opened.
+    QString PortError() const { return FPortError; }
     bool DetectBaudrate(TModBaudrate &Rate);
     bool SetModBaudrate(TModBaudrate Rate);
     bool SwitchToAutoBaudrate();
@@ -242,6 +244,7 @@ private:
     QString FRcmInfoText;
     QString FRcsInfoText;
     QString FModeInfoText;
+    QString FPortError;
     std::atomic<uint8_t> FPollStopReason{0};
     std::atomic<int> FScopeFailCount{0};
     // GUI thread only: > 0 while OnProgress runs, i.e. while an operation is in progress.

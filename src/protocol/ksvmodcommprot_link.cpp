@@ -34,6 +34,7 @@ bool TKSVModCommProt::Connect()
     FCmdListValid = false;
     RebuildGrid(0);
     bool opened = false;
+    FPortError.clear();
     try {
         if (!FPort->Connected()) {
             if (FTransferMode == tmHalfDuplex && FBaudRate != mb19200)
@@ -44,8 +45,9 @@ bool TKSVModCommProt::Connect()
             FPort->Open();
         }
         opened = FPort->Connected();
-    } catch (const EComPort &) {
+    } catch (const EComPort &e) {
         opened = false;
+        FPortError = QString::fromLocal8Bit(e.what());
     }
     if (!opened || FBootloaderMode || !FAutoBaudDetection || FTransferMode != tmFullDuplex)
         return opened;

@@ -1,0 +1,255 @@
+// Creation, show, close and destruction of the main window, and the progress display of
+// long operations.
+#include "ksvmainform.h"
+
+#include "cmdtables.h"
+#include "ksv500optionsdlg.h"
+#include "ksvmodcommprot.h"
+#include "ksvparamlist.h"
+#include "modulecommandspanel.h"
+#include "osapplini.h"
+#include "paramfileactions.h"
+#include "periodictimer.h"
+#include "portselector.h"
+#include "simulatedport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+constexpr int DesignWidth = 1024;
+constexpr int DesignHeight = 768;
+constexpr int ProgressShownMs = 2000;
+
+// Live polling keeps its timing better at a higher priority; an unprivileged user may not
+// raise it, which is fine.
+void RaiseProcessPriority()
+{
+#ifdef Q_OS_UNIX
+    setpriority(PRIO_PROCESS, 0, -10);
+#endif
+}
+
+} // namespace
+
+TKSVMainForm::TKSVMainForm(QWidget *Parent)
+    : QMainWindow(Parent),
+      FSimulatedPort(std::make_unique<TSimulatedPort>()),
+      FKSVModProt(std::make_unique<TKSVModCommProt>()),
+      FKSVParamList(std::make_unique<TKSVParamList>())
+{
+    setObjectName(QStringLiteral("KSVMainForm"));
+    RaiseProcessPriority();
+    setWindowTitle(QString());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect place = InitialGeometry(screen->availableGeometry());
+        resize(place.size());
+        move(place.topLeft());
+    }
+
+    // Design values of the engine; the settings replace most of them at the first show.
+    FKSVModProt->SetBaudRate(mb9600);
+    FKSVModProt->SetPortName(QString());
+    FKSVModProt->SetTransferMode(tmFullDuplex);
+    FKSVModProt->SetAutoSetBaudrate(false);
+    FKSVModProt->SetAutoBaudrate(mb19200);
+    FKSVModProt->SetFixBaudrate(mb9600);
+    FKSVModProt->SetAutoBaudDetection(true);
+    FKSVModProt->SetParameterList(FKSVParamList.get());
+    FKSVModProt->OnProgress = [this](const QString &what, int done) { ShowProgress(what, done); };
+
+    FApplIni = new TosApplIni(this);
+    CreateActions();
+    CreateToolBar();
+    CreatePages();
+    CreateMenus();
+    CreateStatusBar();
+    FKSVParamList->SetParamGrid(SGridParaList);
+
+    // The dialogs that live as long as the window, in the order the program creates its forms.
+    FOptionsDlg = new TKSV500OptionsDlg(this);
+    FParamFileActions = new TParamFileActions(FKSVModProt.get(), FApplIni, this);
+    FParamFileActions->AttachEngineEvents();
+    FParamFileActions->OnIdentifyRequest = [this] { IdentifyActExecute(); };
+    FParamFileActions->OnModIdShown = [this](const QString &modId) { SetStatusText(4, modId); };
+    FParamFileActions->OnOfflineDataLoaded = [this] { OfflineDataLoaded(); };
+    FParameterPanel->Connect(FParamFileActions);
+    FTerminalPanel->Connect(FParamFileActions);
+
+    CBoxPortSel->AddFixedEntry(TSimulatedPort::EntryText());
+    qApp->installEventFilter(this);
+}
+
+TKSVMainForm::~TKSVMainForm()
+{
+    qApp->removeEventFilter(this);
+    StopScopeTimer();
+}
+
+QRect TKSVMainForm::InitialGeometry(const QRect &WorkArea)
+{
+    const QSize size(std::min(WorkArea.width(), DesignWidth), std::min(WorkArea.height(), DesignHeight));
+    if (WorkArea.height() < DesignHeight)
+        return QRect(WorkArea.topLeft(), size);
+    QRect place(QPoint(), size);
+    place.moveCenter(WorkArea.center());
+    return place;
+}
+
+void TKSVMainForm::AddCommandLinePort(const QString &Path)
+{
+    CBoxPortSel->AddExtraPort(Path);
+    FCommandLinePort = Path;
+}
+
+void TKSVMainForm::showEvent(QShowEvent *Event)
+{
+    QMainWindow::showEvent(Event);
+    if (Event->spontaneous())
+        return; // restored from the task bar: not a show of the window
+    if (FFirstShow) {
+        FFirstShow = false;
+        FirstShow();
+    }
+    EveryShow();
+}
+
+void TKSVMainForm::FirstShow()
+{
+    FOptionsDlg->SetApplIni(FApplIni);
+    FOptionsDlg->SetSerialPortSource([this] { return CBoxPortSel->PortNames(); });
+
+    NbMain->setCurrentIndex(pgParameter);
+    SBtnParamList->setEnabled(false);
+    SBtnTerminal->setEnabled(false);
+    SetTerminalCommandsEnabled(false);
+    SetTerminalFileItemsEnabled(false);
+    PasswordAct->setEnabled(false);
+    SBtnPrint->setEnabled(false);
+    MMIPrint->setEnabled(false);
+    MMISendFirmware->setEnabled(false);
+
+    FKSVParamList->BuildRows(FKSVModProt->CmdList(), 0);
+    CBoxRemoteCtrlEnable->setEnabled(false);
+
+    CBoxPortSel->RefreshPorts();
+    CBoxPortSel->SelectPort(FCommandLinePort.isEmpty() ? FOptionsDlg->Port() : FCommandLinePort);
+    if (CBoxPortSel->currentIndex() < 0) {
+        FOptionsDlg->SetPort(QString());
+        SetStatusText(1, QString());
+    } else {
+        ApplyPortSelection(false);
+    }
+    CopyInterfaceSettings();
+    ApplyGridSettings();
+    ApplyMenuSettings();
+    ShowConnectionState(false);
+    if (SGridParaList->focusPolicy() != Qt::NoFocus)
+        SGridParaList->setFocus();
+    BtnRemoteControl->setEnabled(CBoxRemoteCtrlEnable->isChecked());
+}
+
+void TKSVMainForm::EveryShow()
+{
+    FDigitalInputBoxes.clear();
+    for (int i = 0; i < int(CBDInp.size()); ++i) {
+        CBDInp[i]->setProperty("Tag", i);
+        FDigitalInputBoxes << CBDInp[i];
+    }
+    FAnalogInputEdits.clear();
+    for (QLineEdit *edit : LEditPinX)
+        FAnalogInputEdits << edit;
+    RemotePinNames[1] = QStringLiteral("Q (PIN 10)");
+    RemotePinNames[3] = QStringLiteral("p (PIN 13)");
+    RemotePinNames[5] = QStringLiteral("L (PIN 29)");
+}
+
+void TKSVMainForm::closeEvent(QCloseEvent *Event)
+{
+    // A close that arrives while an operation keeps the window painted waits for its end.
+    if (FInProgressEvents) {
+        Event->ignore();
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    StopScopeTimer();
+    FKSVModProt->SetOperatingMode(cmIdle);
+    FKSVModProt->Disconnect();
+    QMainWindow::closeEvent(Event);
+}
+
+// Space-key rule: every Space press reaches the rule once, before the control with the focus.
+bool TKSVMainForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(Event)->key() != Qt::Key_Space ||
+        !Watched->isWidgetType())
+        return QMainWindow::eventFilter(Watched, Event);
+    // The event also passes the parents of the focus widget when that ignores it.
+    const QWidget *focus = QApplication::focusWidget();
+    const auto *widget = static_cast<QWidget *>(Watched);
+    if (focus && widget != focus && widget->isAncestorOf(focus))
+        return false;
+    return ResumePolling();
+}
+
+// Long operations report here; spinning the event loop keeps the window painted while user
+// input waits until the operation is over (the engine skips polls that fall due meanwhile).
+void TKSVMainForm::ShowProgress(const QString &What, int Done)
+{
+    QString text = What + QStringLiteral("\u2026");
+    if (What == QLatin1String("Reading module description"))
+        text += QStringLiteral(" %1 lines").arg(Done);
+    else if (Done > 0)
+        text += QStringLiteral(" %1").arg(Done);
+    LabelProgress->setText(text);
+    FProgressClear->start(ProgressShownMs);
+    if (FInProgressEvents)
+        return;
+    FInProgressEvents = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    FInProgressEvents = false;
+}
+
+void TKSVMainForm::ShowNotice(const QString &Text)
+{
+    FProgressClear->stop();
+    LabelProgress->setText(Text);
+}
+
+void TKSVMainForm::EndProgress()
+{
+    FProgressClear->stop();
+    LabelProgress->clear();
+}
+
+// A panel keeps its width unless a text would not fit (a long module ID or device name).
+void TKSVMainForm::SetStatusText(int Panel, const QString &Text)
+{
+    QLabel *panel = SBarPanels[Panel];
+    panel->setText(Text);
+    const int needed = panel->fontMetrics().horizontalAdvance(Text) + 12;
+    if (needed > panel->width())
+        panel->setFixedWidth(needed);
+}
+
+bool TKSVMainForm::ScopeTimerActive() const
+{
+    return FScopeTimer && FScopeTimer->Active();
+}

@@ -1,0 +1,78 @@
+#include "portselector.h"
+
+#include <QSerialPortInfo>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+TPortSelector::TPortSelector(QWidget *Parent)
+    : QComboBox(Parent), FPortSource(&TPortSelector::SystemPorts)
+{
+    setObjectName(QStringLiteral("CBoxPortSel"));
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setToolTip(QStringLiteral("Serial port"));
+}
+
+void TPortSelector::SetPortSource(TPortSource Source)
+{
+    FPortSource = std::move(Source);
+}
+
+QStringList TPortSelector::SystemPorts()
+{
+    QStringList ports;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        ports << info.systemLocation();
+    return ports;
+}
+
+void TPortSelector::AddExtraPort(const QString &Path)
+{
+    if (!Path.isEmpty() && !FExtraPorts.contains(Path))
+        FExtraPorts << Path;
+}
+
+void TPortSelector::AddFixedEntry(const QString &Text)
+{
+    if (!FFixedEntries.contains(Text))
+        FFixedEntries << Text;
+}
+
+void TPortSelector::RefreshPorts()
+{
+    QStringList names = FPortSource ? FPortSource() : QStringList();
+    names.removeAll(QString());
+    names.removeDuplicates();
+    std::sort(names.begin(), names.end());
+    for (const QString &path : FExtraPorts)
+        if (!names.contains(path))
+            names << path;
+    for (const QString &entry : FFixedEntries)
+        if (!names.contains(entry))
+            names << entry;
+
+    const QString selected = currentIndex() >= 0 ? currentText() : QString();
+    const QSignalBlocker quiet(this);
+    clear();
+    addItems(names);
+    setCurrentIndex(selected.isEmpty() ? -1 : int(names.indexOf(selected)));
+}
+
+QStringList TPortSelector::PortNames() const
+{
+    QStringList names;
+    for (int i = 0; i < count(); ++i)
+        names << itemText(i);
+    return names;
+}
+
+void TPortSelector::SelectPort(const QString &Text)
+{
+    setCurrentIndex(Text.isEmpty() ? -1 : findText(Text));
+}
+
+void TPortSelector::showPopup()
+{
+    RefreshPorts();
+    QComboBox::showPopup();
+}

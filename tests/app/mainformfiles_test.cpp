@@ -1,0 +1,94 @@
+// Parameter sets through the main window's buttons and menu: export to a file, re-import into
+// the module, and offline data with more than one module in a file.
+#include "mainformfixture.h"
+
+#include <QPushButton>
+
+namespace {
+
+class MainFormFilesTest : public MainFormFixture, public ::testing::WithParamInterface<const char *> {
+protected:
+    QPushButton *ParameterPageButton(const char *name) const
+    {
+        auto *page = Find<QWidget>("TSParameter");
+        auto *button = page->findChild<QPushButton *>(QString::fromLatin1(name));
+        EXPECT_NE(button, nullptr) << name;
+        return button;
+    }
+
+    void SetInModule(const QString &name, const QString &value)
+    {
+        QString answer;
+        ASSERT_TRUE(Engine()->SendCmd(name + ' ' + value + '\r', name, 2000, answer));
+        ASSERT_EQ(ModuleValue(name), value);
+    }
+};
+
+TEST_P(MainFormFilesTest, ExportedSetGoesBackIntoTheModule)
+{
+    Open();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+    const QString file = FilePath(QString::fromLatin1(GetParam()));
+    const QString gain = ModuleValue("X_GAIN");
+    const QString ramp = ModuleValue("RA_UP");
+
+    ChosenFiles.push_back(file);
+    ParameterPageButton("BBtnUpload")->click();
+    EXPECT_EQ(Messages, QStringList({"Data saved in \"" + file + "\""}));
+    ASSERT_TRUE(QFile::exists(file));
+
+    SetInModule("X_GAIN", "777");
+    SetInModule("RA_UP", "55");
+    Messages.clear();
+    ChosenFiles.push_back(file);
+    ParameterPageButton("BBtnDownload")->click();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    EXPECT_EQ(ModuleValue("X_GAIN"), gain);
+    EXPECT_EQ(ModuleValue("RA_UP"), ramp);
+    // The window identifies the module again and shows what it now holds.
+    EXPECT_EQ(GridValue("X_GAIN"), gain);
+    EXPECT_EQ(Panel(4), Engine()->ModId());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MainFormFilesTest, ::testing::Values("set.ksv", "set.par"),
+                         [](const auto &info) { return QString::fromLatin1(info.param).section('.', 1).toStdString(); });
+
+TEST_F(MainFormFixture, OfflineDataOfTheChosenModuleAmongTwo)
+{
+    Open();
+    const QString file = FilePath("two.ksv");
+    QStringList ids;
+    for (const QString &idText : {QString(), QStringLiteral("PUMP700 V2.01 ZOLT 2025-01-01")}) {
+        TSimOptions options;
+        options.Pacing = false;
+        options.IdText = idText;
+        window->SimulatedPort().Stop();
+        window->SimulatedPort().SetOptions(options);
+        ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+        ids << Engine()->ModId();
+        ASSERT_TRUE(Engine()->SaveCmdListFile(file));
+        Keys("Ctrl+A");
+        ASSERT_EQ(Panel(0), "port closed");
+    }
+    ASSERT_NE(ids[0], ids[1]);
+
+    ChosenFiles.push_back(file);
+    ChosenRows.push_back(1);
+    Action("MMILoadOfflineCmdList")->trigger();
+    EXPECT_EQ(OfferedIds, 2);
+    EXPECT_EQ(Panel(4), ids[1]);
+    EXPECT_TRUE(Engine()->CmdListValid());
+    EXPECT_GT(Grid()->rowCount(), 10);
+    EXPECT_TRUE(Button("SBtnMonitor")->isEnabled());
+    EXPECT_TRUE(Button("SBtnScope")->isEnabled());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+
+    // Cancelling the module choice loads nothing: the module panel is emptied, the data loaded
+    // before stays.
+    ChosenFiles.push_back(file);
+    Action("MMILoadOfflineCmdList")->trigger();
+    EXPECT_EQ(Panel(4), "");
+    EXPECT_EQ(Engine()->ModId(), ids[1]);
+}
+
+} // namespace
