@@ -1,6 +1,7 @@
 #pragma once
 
 #include "advmessagedlg.h"
+#include "answerqueue.h"
 #include "filechooser.h"
 #include "ksv500optionsdlg.h"
 #include "ksvmainform.h"
@@ -40,12 +41,12 @@ protected:
         SetAdvMessageAnswerer([this](const QString &msg, TMsgDlgType kind, TMsgDlgButtons) {
             Messages << msg;
             Kinds << kind;
-            return Pop(MessageAnswers, int(mrOk));
+            return PopAnswer(MessageAnswers, int(mrOk));
         });
-        TFileChooser::SetAnswerer([this](const TFileChoice &) { return Pop(ChosenFiles, QString()); });
+        TFileChooser::SetAnswerer([this](const TFileChoice &) { return PopAnswer(ChosenFiles, QString()); });
         TModulIdSelDlg::SetAnswerer([this](TModulIdSelDlg &dialog) {
             OfferedIds = dialog.ModIdList()->count();
-            const int row = Pop(ChosenRows, -1);
+            const int row = PopAnswer(ChosenRows, -1);
             if (row < 0)
                 return int(QDialog::Rejected);
             dialog.ModIdList()->item(row)->setSelected(true);
@@ -151,15 +152,6 @@ protected:
 
     QString FilePath(const QString &name) const { return filesDir.filePath(name); }
 
-    template <typename T>
-    static T Pop(std::deque<T> &queue, T fallback)
-    {
-        if (queue.empty())
-            return fallback;
-        T value = queue.front();
-        queue.pop_front();
-        return value;
-    }
 
     TTempConfigHome configHome;
     QTemporaryDir sysfs;

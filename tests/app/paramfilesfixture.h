@@ -1,6 +1,7 @@
 #pragma once
 
 #include "advmessagedlg.h"
+#include "answerqueue.h"
 #include "filechooser.h"
 #include "ksvmodcommprot.h"
 #include "ksvparamlistintf.h"
@@ -69,18 +70,18 @@ protected:
             Events << msg;
             const QCursor *cursor = QApplication::overrideCursor();
             HourglassDuringMessage = HourglassDuringMessage || (cursor && cursor->shape() == Qt::WaitCursor);
-            return Pop(MessageAnswers, int(mrOk));
+            return PopAnswer(MessageAnswers, int(mrOk));
         });
         TFileChooser::SetAnswerer([this](const TFileChoice &choice) {
             Choices.push_back(choice);
-            return Pop(ChosenFiles, QString());
+            return PopAnswer(ChosenFiles, QString());
         });
         TModulIdSelDlg::SetAnswerer([this](TModulIdSelDlg &dialog) {
             QStringList ids;
             for (int i = 0; i < dialog.ModIdList()->count(); ++i)
                 ids << dialog.ModIdList()->item(i)->text();
             OfferedIds << ids;
-            const int row = Pop(ChosenRows, -1);
+            const int row = PopAnswer(ChosenRows, -1);
             if (row < 0)
                 return int(QDialog::Rejected);
             dialog.ModIdList()->item(row)->setSelected(true);
@@ -168,15 +169,6 @@ protected:
         return texts;
     }
 
-    template <typename T>
-    static T Pop(std::deque<T> &queue, T fallback)
-    {
-        if (queue.empty())
-            return fallback;
-        T value = queue.front();
-        queue.pop_front();
-        return value;
-    }
 
     TTempConfigHome configHome;
     QTemporaryDir filesDir;
