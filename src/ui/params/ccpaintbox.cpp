@@ -11,6 +11,8 @@ namespace {
 
 constexpr int GrabDistance = 6;
 constexpr int PointRadius = 4;
+constexpr int LabelRoom = 34;  // widest scale label, in pixels
+constexpr int LabelRight = 37; // Y labels end left of the horizontal axis (from x = 40)
 
 } // namespace
 
@@ -36,14 +38,27 @@ void TCCPaintBox::DrawScale()
         const int x = i * (w - 55) / 10 + 45;
         p.drawLine(x, 10, x, h - 30);
     }
+    // The labels sit 40 pixels apart: the font is the widget's, made small enough that the
+    // widest label keeps a gap to its neighbours. Y labels end left of the scale, centred on
+    // their line; X labels are centred under their line and stay inside the drawing.
+    QFont font = this->font();
+    for (int pixels = 11; pixels > 7; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(QStringLiteral("-10000")) <= LabelRoom)
+            break;
+    }
+    p.setFont(font);
     p.setPen(Qt::black);
-    const QFontMetrics metrics(p.font());
+    const int lineHeight = p.fontMetrics().height();
     for (int i = 0; i <= 10; ++i) {
-        // Labels are placed by their top-left corner.
-        const int y = i * (h - 40) / 10;
-        p.drawText(QPoint(5, y + metrics.ascent()), QString::number(10000 - 2000 * i));
+        const int y = i * (h - 40) / 10 + 10;
+        p.drawText(QRect(0, y - lineHeight / 2, LabelRight, lineHeight), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::number(10000 - 2000 * i));
         const int x = i * (w - 55) / 10 + 45;
-        p.drawText(QPoint(i == 5 ? x - 5 : x - 20, 415 + metrics.ascent()), QString::number(2000 * i - 10000));
+        const QString text = QString::number(2000 * i - 10000);
+        const int width = p.fontMetrics().horizontalAdvance(text);
+        const int left = std::clamp(x - width / 2, 0, w - width - 1);
+        p.drawText(QRect(left, 415, width + 1, lineHeight), Qt::AlignLeft | Qt::AlignTop, text);
     }
     p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
     const int axisX = (w - 55) / 2 + 45;

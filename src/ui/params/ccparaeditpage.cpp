@@ -48,7 +48,7 @@ TCCParaEditPage::TCCParaEditPage(QWidget *parent) : QWidget(parent)
     settingsLayout->addStretch();
 
     auto *top = new QHBoxLayout;
-    top->addWidget(FGrid, 1);
+    top->addWidget(FGrid, 1, Qt::AlignTop);
     top->addWidget(FPaintBox, 0, Qt::AlignRight | Qt::AlignTop);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -70,6 +70,7 @@ void TCCParaEditPage::BuildTable()
     FGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     FGrid->verticalHeader()->setDefaultSectionSize(std::max(RowHeight, FGrid->fontMetrics().height() + 2));
     FGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    FGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     FGrid->horizontalHeader()->setHighlightSections(false);
     FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     FGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
@@ -94,6 +95,11 @@ void TCCParaEditPage::BuildTable()
     }
     FGrid->setCurrentCell(0, ColX);
     FGrid->setMinimumWidth(3 * FGrid->fontMetrics().horizontalAdvance(QStringLiteral("-10000000")));
+    // As high as its 21 rows: no empty area below the last point.
+    FGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FGrid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    FGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void TCCParaEditPage::SetupTable()

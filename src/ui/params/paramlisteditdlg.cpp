@@ -8,6 +8,7 @@
 #include "modtextparacmd.h"
 #include "paramlisteditdlgform.h"
 
+#include <QStringList>
 #include <QWidget>
 
 namespace {
@@ -52,10 +53,13 @@ bool TParamListEditDlg::PreparePage(TModCtrlCommand *cmd)
     FForm->SetCmd(cmd);
     FForm->CurvePage()->SetCurve(dynamic_cast<TModCCParaCmd *>(cmd));
     FForm->ShowPage(CmdTypeNames[cmd->CmdType()], size);
-    QString comment = cmd->Help;
+    // The group names are one more line of the comment (its first line when there is no help).
+    QStringList comment;
+    if (!cmd->Help.isEmpty())
+        comment << cmd->Help;
     if (ShowCmdGrpInfo)
-        comment += QStringLiteral("\nCommand Group: ") + cmd->GroupNames();
-    FForm->SetComment(comment);
+        comment << QStringLiteral("Command Group: ") + cmd->GroupNames();
+    FForm->SetComment(comment.join(QLatin1Char('\n')));
     return true;
 }
 

@@ -73,6 +73,7 @@ protected:
     }
 
     TLocaleGuard locale{QLocale::c()};
+    TMessageRecorder messages; // a message box can never stop a test
     TModCommandList cmdList;
     QTableWidget grid;
     TKSVParamList paramList;
@@ -246,6 +247,7 @@ TEST_F(ParamListTest, CancelledOrImpossibleEditsSendNothing)
 
 TEST_F(ParamListTest, DoubleClickEditsTheRowUnderTheMouse)
 {
+    static_cast<TModNumParaCmd *>(Cmd("P_GAIN"))->Val = 250; // within 1 ... 5000: OK closes at once
     paramList.BuildRows(&cmdList, -1);
     const int row = RowOf("P_GAIN");
     const QPoint pos = grid.visualItemRect(grid.item(row, 2)).center();
@@ -259,6 +261,7 @@ TEST_F(ParamListTest, DoubleClickEditsTheRowUnderTheMouse)
     EXPECT_EQ(grid.currentRow(), row);
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, pos);
     EXPECT_EQ(caption, "Input P_GAIN Parameter");
+    EXPECT_TRUE(messages.Messages.isEmpty());
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], Cmd("P_GAIN"));
 

@@ -7,10 +7,18 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Fills a command list from readout lines (fields separated by backslashes).
 inline void AddReadoutLines(TModCommandList &list, const QStringList &lines)
@@ -37,8 +45,9 @@ struct TMessageRecorder {
     QStringList Messages;
 };
 
-// Runs step on the edit dialog as soon as its modal loop runs. A dialog the step leaves open is
-// closed (and reported) so that a failing test cannot hang. *opened tells whether it was shown.
+// Runs step on the edit dialog as soon as its modal loop runs and the dialog is the active window
+// (as it is for a user: focus and mouse clicks work from then on). A dialog the step leaves open
+// is closed (and reported) so that a failing test cannot hang. *opened tells whether it was shown.
 inline void WhenDialogShown(std::function<void(TParamListEditDlgForm *form)> step, bool *opened = nullptr)
 {
     if (opened)
@@ -49,6 +58,7 @@ inline void WhenDialogShown(std::function<void(TParamListEditDlgForm *form)> ste
             *opened = form != nullptr;
         if (!form)
             return;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
         step(form);
         if (form->isVisible()) {
             ADD_FAILURE() << "the dialog is still open";
