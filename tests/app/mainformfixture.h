@@ -2,6 +2,7 @@
 
 #include "advmessagedlg.h"
 #include "answerqueue.h"
+#include "modulechoiceanswer.h"
 #include "filechooser.h"
 #include "ksv500optionsdlg.h"
 #include "ksvmainform.h"
@@ -46,11 +47,7 @@ protected:
         TFileChooser::SetAnswerer([this](const TFileChoice &) { return PopAnswer(ChosenFiles, QString()); });
         TModulIdSelDlg::SetAnswerer([this](TModulIdSelDlg &dialog) {
             OfferedIds = dialog.ModIdList()->count();
-            const int row = PopAnswer(ChosenRows, -1);
-            if (row < 0)
-                return int(QDialog::Rejected);
-            dialog.ModIdList()->item(row)->setSelected(true);
-            return int(QDialog::Accepted);
+            return AnswerModuleChoice(dialog, PopAnswer(ChosenRows, -1));
         });
     }
 

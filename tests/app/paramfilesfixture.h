@@ -2,6 +2,7 @@
 
 #include "advmessagedlg.h"
 #include "answerqueue.h"
+#include "modulechoiceanswer.h"
 #include "filechooser.h"
 #include "ksvmodcommprot.h"
 #include "ksvparamlistintf.h"
@@ -81,11 +82,7 @@ protected:
             for (int i = 0; i < dialog.ModIdList()->count(); ++i)
                 ids << dialog.ModIdList()->item(i)->text();
             OfferedIds << ids;
-            const int row = PopAnswer(ChosenRows, -1);
-            if (row < 0)
-                return int(QDialog::Rejected);
-            dialog.ModIdList()->item(row)->setSelected(true);
-            return int(QDialog::Accepted);
+            return AnswerModuleChoice(dialog, PopAnswer(ChosenRows, -1));
         });
     }
 
