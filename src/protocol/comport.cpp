@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -157,8 +158,26 @@ void TComPort::PurgeInput()
 // A pseudo-terminal has no transmit queue to purge; flushing it would drop bytes in flight.
 void TComPort::PurgeOutput()
 {
-    if (Connected() && !FPseudoTerminal)
+    if (Connected() && !FPseudoTerminal) {
         tcflush(FFd, TCOFLUSH);
+        FTxIdleAt = Clock::now();
+    }
+}
+
+void TComPort::NoteWritten(int count)
+{
+    const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / FBaudRate);
+    FTxIdleAt = std::max(Clock::now(), FTxIdleAt.load()) + byteTime * count;
+}
+
+void TComPort::Drain()
+{
+    const int fd = FFd;
+    if (fd < 0)
+        throw EComPort("port " + FPort.toStdString() + " is not open");
+    if (tcdrain(fd) != 0 && errno != EINTR)
+        ThrowError("cannot drain");
+    std::this_thread::sleep_until(FTxIdleAt.load());
 }
 
 int TComPort::Write(const QByteArray &data)
@@ -173,6 +192,7 @@ int TComPort::Write(const QByteArray &data)
         if (n > 0) {
             written += int(n);
             FBytesWritten += quint64(n);
+            NoteWritten(int(n));
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -58,6 +59,10 @@ public:
 
     // Returns the number of bytes written.
     int Write(const QByteArray &data);
+    // Returns once everything written has left the port: the driver's queue is empty and the
+    // bytes' time on the wire at the current rate has passed. A pseudo-terminal reports no
+    // queue, so there the wire time alone paces the caller. Throws EComPort.
+    void Drain();
     // Reads up to count bytes within the read time-outs; returns the number read (0 = time-out).
     int Read(char *buffer, int count);
     // Reads up to count bytes into a byte array (shorter on time-out).
@@ -76,6 +81,7 @@ public:
 private:
     void ApplyLineSettings(bool drainFirst);
     void ThrowError(const char *what) const;
+    void NoteWritten(int count);
     void ArmNotifier();
     void HandleActivated();
 
@@ -89,4 +95,6 @@ private:
     bool FPseudoTerminal = false;
     std::atomic<quint64> FBytesWritten{0};
     std::atomic<quint64> FBytesRead{0};
+    // When the bytes written so far will have left the line.
+    std::atomic<std::chrono::steady_clock::time_point> FTxIdleAt{};
 };

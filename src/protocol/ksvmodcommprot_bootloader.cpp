@@ -94,8 +94,12 @@ void SendFirmwareBytes(TComPort &port, const QByteArray &data,
             port.Write(QByteArray(1, ch));
             lastSent = ch;
         }
-        if (ch == '\r')
+        // The pause gives the boot loader time to program the record, so it starts once the
+        // CR has left the port, not when it was queued behind the rest of the record.
+        if (ch == '\r') {
+            port.Drain();
             std::this_thread::sleep_for(std::chrono::milliseconds(RecordPauseMs));
+        }
         if (pump.Due()) {
             if (progress)
                 progress(i + 1, total);

@@ -139,7 +139,7 @@ TEST_F(BootloaderTest, FullRunProgramsAndReturnsToTheFixedRate)
         GTEST_SKIP() << "objcopy is not installed";
     StartModule(FastModule(38400));
     engine.SetFixBaudrate(mb38400);
-    ASSERT_TRUE(engine.Connect());
+    ASSERT_TRUE(engine.Connect()) << LogText();
     ASSERT_EQ(engine.BaudRate(), mb57600); // the module was switched to the auto rate
 
     ASSERT_TRUE(engine.BootloaderStep(0)) << LogText();
@@ -180,9 +180,9 @@ TEST_F(BootloaderTest, EnteringForgetsTheModule)
 {
     StartModule(FastModule(9600));
     engine.SetAutoSetBaudrate(false);
-    ASSERT_TRUE(engine.Connect());
+    ASSERT_TRUE(engine.Connect()) << LogText();
     QString modId;
-    ASSERT_TRUE(engine.Identify(modId));
+    ASSERT_TRUE(engine.Identify(modId)) << LogText();
     ASSERT_TRUE(engine.CmdListValid());
     ASSERT_TRUE(engine.BootloaderStep(0));
     EXPECT_FALSE(engine.CmdListValid());
@@ -278,7 +278,7 @@ struct TTransferCase {
     const char *Name;
     QByteArray File;
     QByteArray Sent;
-    int Pauses;   // CRs sent, each followed by 10 ms
+    int Pauses;   // CRs sent, each followed by 10 ms once it has left the port
 };
 
 // The engine's port open on a pseudo-terminal whose far end a test scripts.
@@ -297,6 +297,8 @@ protected:
 
 class FirmwareBytes : public PeerTest, public ::testing::WithParamInterface<TTransferCase> {};
 
+// The port runs at 9600 bit/s: a record's CR leaves the port only after the wire time of what
+// went before it, and the boot loader's pause begins then, not when the CR was queued.
 TEST_P(FirmwareBytes, SentWithoutLineFeedsAndBackspacesPausingAfterEachCr)
 {
     const QString path = dir.filePath("fw.s19");
@@ -315,7 +317,8 @@ TEST_P(FirmwareBytes, SentWithoutLineFeedsAndBackspacesPausingAfterEachCr)
     const qint64 elapsed = timer.elapsed();
     peer.Join();
     EXPECT_EQ(received, GetParam().Sent) << received.toHex().toStdString();
-    EXPECT_GE(elapsed, 10 * GetParam().Pauses);
+    const qint64 upToLastCr = GetParam().Sent.lastIndexOf('\r') + 1;
+    EXPECT_GE(elapsed, upToLastCr * 10 * 1000 / 9600 + 10 * GetParam().Pauses);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FirmwareBytes, ::testing::Values(
