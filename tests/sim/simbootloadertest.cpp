@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <thread>
+
 namespace {
 
 // An S-record file made by objcopy from some bytes.
@@ -50,12 +52,17 @@ protected:
                                               << Sim->Log().Entries().join(" / ").toStdString();
         ASSERT_TRUE(menu.endsWith(">"));
     }
-    QByteArray Program(const QByteArray &file)
+    // Erases, prepares and sends the file, stopping halfway for pauseMs; returns the report.
+    QByteArray Program(const QByteArray &file, int pauseMs = 0)
     {
         EXPECT_TRUE(Transact("1").contains("Erasing"));
         EXPECT_TRUE(Transact("2", "Program").contains("Send file"));
-        Port.Write(WithoutLineFeeds(file));
-        return ReadUntil(">");
+        const QByteArray sent = WithoutLineFeeds(file);
+        const qsizetype half = sent.indexOf('\r', sent.size() / 2) + 1;
+        Port.Write(sent.left(half));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        Port.Write(sent.mid(half));
+        return ReadUntil(">", 5000);
     }
     // "G" at 57600, then the question at the application's rate, then "y".
     QByteArray StartApplication()
@@ -82,6 +89,8 @@ TEST_F(SimBootloader, CleanProgrammingStartsTheApplicationAgain)
     const QByteArray started = StartApplication();
     EXPECT_TRUE(started.contains("application started")) << started.toStdString();
     EXPECT_TRUE(started.endsWith("CMD>"));
+    // The boot loader has let go by the time its last words arrive.
+    EXPECT_FALSE(Sim->InBootloader());
     EXPECT_TRUE(Transact("ID\r").endsWith("CMD>"));
     EXPECT_TRUE(Sim->Log().Entries().contains("BL start application"));
 }
@@ -132,6 +141,34 @@ TEST_F(SimBootloader, EntryAndExitSurviveTheRateSwitchRace)
         ASSERT_TRUE(started.endsWith("CMD>")) << started.toHex().toStdString();
     }
 }
+
+struct TTransferCase {
+    const char *Name;
+    bool Termination;   // false: the S9 record is left out
+    int PauseMs;        // the PC stops halfway through the file for this long
+    const char *Report;
+};
+
+class SimTransfer : public SimBootloader, public ::testing::WithParamInterface<TTransferCase> {};
+
+// The termination record ends the transfer, not a pause of the PC twice as long as the quiet
+// time before the report; without one, only a long silence does.
+TEST_P(SimTransfer, EndsWithTheTerminationRecord)
+{
+    QByteArray file = ObjcopyRecords();
+    ASSERT_TRUE(file.contains("S9"));
+    if (!GetParam().Termination)
+        file.truncate(file.indexOf("S9"));
+    StartSim();
+    EnterFullDuplex();
+    const QByteArray report = Program(file, GetParam().PauseMs);
+    EXPECT_TRUE(report.contains(GetParam().Report)) << report.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SimTransfer, ::testing::Values(
+    TTransferCase{"PauseHalfway", true, 600, "Programming done: 21 records, 300 data bytes"},
+    TTransferCase{"NoTerminationRecord", false, 0, "Programming failed: end record missing"}),
+    [](const auto &info) { return std::string(info.param.Name); });
 
 struct TRecordCase {
     const char *Record;

@@ -88,13 +88,14 @@ int TModuleSimulator::BaudRate() const
 
 bool TModuleSimulator::InBootloader() const
 {
-    return FBootActive;
+    return FBootloader->Active();
 }
 
 void TModuleSimulator::Sleep(int ms)
 {
     std::unique_lock lock(FSleepLock);
     FSleepSignal.wait_for(lock, milliseconds(ms), [this] { return FStop.load(); });
+    FPty->SetReadyTime(steady_clock::now());
 }
 
 void TModuleSimulator::Serve()
@@ -105,9 +106,11 @@ void TModuleSimulator::Serve()
     while (!FStop && FPty->IsOpen()) {
         TSimChunk chunk;
         const auto wait = FBootloader->Active() ? 20ms : 200ms;
-        if (FPty->Take(chunk, wait))
+        if (FPty->Take(chunk, wait)) {
+            FPty->SetReadyTime(chunk.Arrival);
             FLine->Receive(chunk);
+        }
+        FPty->SetReadyTime(std::nullopt);
         FLine->Idle();
-        FBootActive = FBootloader->Active();
     }
 }

@@ -51,7 +51,6 @@ private:
     std::unique_ptr<TSimLine> FLine;
     std::thread FWorker;
     std::atomic<bool> FStop{false};
-    std::atomic<bool> FBootActive{false};
     std::mutex FSleepLock;
     std::condition_variable FSleepSignal;
     bool FLinked = false;

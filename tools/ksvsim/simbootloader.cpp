@@ -5,6 +5,19 @@
 
 #include <cctype>
 
+namespace {
+
+// Silence that ends a transfer whose termination record never came; shorter than the PC's
+// wait for the report, so it still hears what went wrong.
+constexpr auto gReceiveTimeout = std::chrono::milliseconds(1500);
+
+bool IsTermination(const QByteArray &record)
+{
+    return record.size() >= 2 && (record[0] == 'S' || record[0] == 's') && record[1] >= '7' && record[1] <= '9';
+}
+
+} // namespace
+
 TSimBootloader::TSimBootloader(TSimPty &pty, TSimLog &log, const TSimOptions &options,
                                TSleep sleep)
     : FPty(pty), FLog(log), FOptions(options), FSleep(std::move(sleep))
@@ -44,7 +57,7 @@ bool TSimBootloader::TakeApplicationStart()
 
 void TSimBootloader::Receive(char c)
 {
-    switch (FState) {
+    switch (FState.load()) {
     case bsMenu:
         MenuKey(c);
         break;
@@ -53,10 +66,10 @@ void TSimBootloader::Receive(char c)
         break;
     case bsQuestion:
         if (c == 'y' || c == 'Y') {
-            Send(QByteArray(1, c) + "\r\napplication started\r\n" + FOptions.Prompt.toLatin1());
             FState = bsOff;
             FApplicationStarted = true;
             FLog.Event("BL", "start application");
+            Send(QByteArray(1, c) + "\r\napplication started\r\n" + FOptions.Prompt.toLatin1());
         } else {
             FPty.SetRate(BootRate());
             FState = bsMenu;
@@ -90,6 +103,7 @@ void TSimBootloader::MenuKey(char c)
         FRecord.clear();
         FRecords = FDataBytes = 0;
         FEndRecord = false;
+        FTransferEnded = false;
         FFirstError.clear();
         FState = bsReceive;
         FLastByte = std::chrono::steady_clock::now();
@@ -134,6 +148,7 @@ void TSimBootloader::EndRecord()
     int type = 0, bytes = 0;
     const QString problem = CheckRecord(FRecord, &type, &bytes);
     ++FRecords;
+    FTransferEnded = FTransferEnded || IsTermination(FRecord);
     if (!problem.isEmpty()) {
         FLog.Event("BL", QString("record %1 bad: %2").arg(FRecords).arg(problem));
         if (FFirstError.isEmpty())
@@ -150,7 +165,11 @@ void TSimBootloader::Idle()
 {
     if (FState != bsReceive || (FRecords == 0 && FRecord.isEmpty()))
         return;
-    if (std::chrono::steady_clock::now() - FLastByte < std::chrono::milliseconds(FOptions.ReportDelayMs))
+    // The termination record ends the transfer, so a PC that stalls in the middle of a file
+    // does not cut it short; the report follows once the line has been quiet for a while.
+    const bool ended = FTransferEnded || IsTermination(FRecord);
+    const auto quiet = std::chrono::steady_clock::now() - FLastByte;
+    if (quiet < (ended ? std::chrono::milliseconds(FOptions.ReportDelayMs) : gReceiveTimeout))
         return;
     EndRecord();
     Report();

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 
@@ -22,9 +23,11 @@ public:
 
     // The application hands over after "BOOTLOADER".
     void Enter();
+    // Readable from any thread; it changes before the boot loader sends what follows from it.
     bool Active() const { return FState != bsOff; }
     void Receive(char c);
-    // Sends the programming report once the line has been quiet long enough.
+    // Sends the programming report once the termination record has come and the line has
+    // been quiet for a while, or after a long silence without one.
     void Idle();
     // True once after the application has been started again.
     bool TakeApplicationStart();
@@ -50,14 +53,15 @@ private:
     TSimLog &FLog;
     TSimOptions FOptions;
     TSleep FSleep;
-    TState FState = bsOff;
+    std::atomic<TState> FState{bsOff};
     bool FApplicationValid = true;
     bool FApplicationStarted = false;
 
     QByteArray FRecord;
     int FRecords = 0;
     int FDataBytes = 0;
-    bool FEndRecord = false;
+    bool FEndRecord = false;      // a sound termination record arrived
+    bool FTransferEnded = false;  // a termination record arrived, sound or not
     QString FFirstError;
     std::chrono::steady_clock::time_point FLastByte;
 };

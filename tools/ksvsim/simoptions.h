@@ -25,7 +25,7 @@ struct TSimOptions {
 
     // Boot loader timing in ms.
     int EraseMs = 1500;           // duration of "1" (erase)
-    int ReportDelayMs = 500;      // quiet time after the last record before the report
+    int ReportDelayMs = 500;      // quiet time after the termination record before the report
     int StartDelayMs = 300;       // application start-up after "G"
 
     // Fault injection; 0 = off.

@@ -147,6 +147,7 @@ void TSimPty::ReadLoop()
         Sample(now);
         TSimChunk chunk;
         chunk.Data = QByteArray(buffer, int(n));
+        chunk.Arrival = now;
         chunk.Speeds = SpeedsSince(now - gSpeedWindow);
         std::lock_guard lock(FQueueLock);
         FQueue.push_back(std::move(chunk));
@@ -215,9 +216,11 @@ void TSimPty::Send(const QByteArray &bytes)
         return;
     }
     const auto byteTime = nanoseconds(10'000'000'000LL / FRate);
-    const auto now = steady_clock::now();
-    if (FNextByteTime < now)
-        FNextByteTime = now;
+    // The line stays busy from one byte to the next: this thread waking up late, or the
+    // module's answer being sent in several parts, must not stretch the time on the wire.
+    const auto ready = FReadyTime.value_or(steady_clock::now());
+    if (FNextByteTime < ready)
+        FNextByteTime = ready;
     for (char c : out) {
         FNextByteTime += byteTime;
         std::this_thread::sleep_until(FNextByteTime);

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -20,6 +21,7 @@
 struct TSimChunk {
     QByteArray Data;
     QList<int> Speeds;
+    std::chrono::steady_clock::time_point Arrival;
 };
 
 // The module's end of the wire: the master side of a pseudo-terminal, read promptly on a
@@ -50,6 +52,9 @@ public:
     void SetRate(int rate) { FRate = rate; }
     int Rate() const { return FRate; }
     void SetPacing(bool on) { FPacing = on; }
+    // When the module had its next output ready: the arrival of the input it answers, or the
+    // end of a pause of its own; none = the moment it is sent. Paced output starts no earlier.
+    void SetReadyTime(std::optional<std::chrono::steady_clock::time_point> when) { FReadyTime = when; }
     void SetGarble(double fraction, unsigned seed);
 
     // Module output: paced, garbage when the PC listens at another speed, garbled by the
@@ -89,4 +94,5 @@ private:
     double FGarble = 0.0;
     std::mt19937 FRandom{1};
     std::chrono::steady_clock::time_point FNextByteTime{};
+    std::optional<std::chrono::steady_clock::time_point> FReadyTime;
 };
