@@ -19,7 +19,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -28,23 +30,38 @@ double WireMs(quint64 bytes, TModBaudrate rate)
     return double(bytes) * 10.0 * 1000.0 / ModBaudrates[rate];
 }
 
-// Runs pass() count times; prints the mean elapsed and wire time of one pass.
+// Runs pass() count times; prints the mean elapsed and wire time of one pass with the ratio of
+// the two, and the median of the passes' own ratios, on which a pass the machine stalled (a
+// busy neighbour, a virtual machine's stolen time) weighs no more than any other.
 template <typename Pass>
 void MeasurePasses(const char *what, TKSVModCommProt &engine, TModBaudrate rate, int count, Pass pass)
 {
     pass(); // warm-up
-    const quint64 before = engine.Port()->BytesRead();
-    QElapsedTimer timer;
-    timer.start();
+    double elapsedMs = 0;
+    double wireMs = 0;
+    quint64 bytes = 0;
+    std::vector<double> ratios;
     int failed = 0;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        const quint64 before = engine.Port()->BytesRead();
+        QElapsedTimer timer;
+        timer.start();
         failed += !pass();
-    const double elapsedMs = double(timer.nsecsElapsed()) / 1e6 / count;
-    const quint64 bytes = engine.Port()->BytesRead() - before;
-    const double wireMs = WireMs(bytes, rate) / count;
-    std::printf("%-28s %6d bit/s: %4llu bytes, elapsed %8.2f ms, wire %8.2f ms, ratio %.3f per pass (%d passes%s)\n",
-                what, ModBaudrates[rate], static_cast<unsigned long long>(bytes / count), elapsedMs, wireMs,
-                elapsedMs / wireMs, count, failed ? ", SOME FAILED" : "");
+        const double passMs = double(timer.nsecsElapsed()) / 1e6;
+        const quint64 passBytes = engine.Port()->BytesRead() - before;
+        elapsedMs += passMs;
+        wireMs += WireMs(passBytes, rate);
+        bytes += passBytes;
+        ratios.push_back(passMs / WireMs(passBytes, rate));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("%-28s %6d bit/s: %4llu bytes, elapsed %8.2f ms, wire %8.2f ms, ratio %.3f per pass, median "
+                "ratio %.3f (%d passes",
+                what, ModBaudrates[rate], static_cast<unsigned long long>(bytes / count), elapsedMs / count,
+                wireMs / count, elapsedMs / wireMs, ratios[ratios.size() / 2], count);
+    if (failed)
+        std::printf(", %d FAILED", failed);
+    std::printf(")\n");
 }
 
 void MeasureMonitorPass(TModBaudrate rate, int passes)
