@@ -50,7 +50,10 @@ void FirmwareBench()
         return;
     }
     QFile srec(file);
-    srec.open(QIODevice::ReadOnly);
+    if (!srec.open(QIODevice::ReadOnly)) {
+        std::printf("firmware: cannot read %s\n", qPrintable(file));
+        return;
+    }
     const int lines = int(srec.readAll().count('\r'));
 
     TSimOptions options;
