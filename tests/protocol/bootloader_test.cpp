@@ -115,6 +115,20 @@ protected:
         QString answer;
         return engine.SendCmd("ID\r", "ID", 400, answer);
     }
+    // Reads what the module sends until its prompt, within 3 s.
+    bool ReadUpToPrompt()
+    {
+        engine.Port()->SetTimeouts({-1, 0, 100});
+        QByteArray seen;
+        QElapsedTimer timer;
+        timer.start();
+        while (!seen.contains("CMD>") && timer.elapsed() < 3000) {
+            char c = 0;
+            if (engine.Port()->Read(&c, 1) == 1)
+                seen += c;
+        }
+        return seen.contains("CMD>");
+    }
     bool LogHas(const QString &start) const
     {
         for (const QString &entry : sim->Log().Entries())
@@ -173,6 +187,7 @@ TEST_F(BootloaderTest, FullRunProgramsAndReturnsToTheFixedRate)
     EXPECT_EQ(engine.BaudRate(), mb38400);
     EXPECT_EQ(engine.Port()->BaudRate(), 38400);
     EXPECT_TRUE(engine.PortOpen());
+    EXPECT_TRUE(ReadUpToPrompt()) << LogText(); // the answer to that "ID"
     EXPECT_TRUE(ModuleAnswersId());
 }
 
@@ -236,7 +251,10 @@ TEST_F(BootloaderTest, HalfDuplexRunStaysAtItsRateAndShowsTheTerminalNothing)
     EXPECT_EQ(engine.BaudRate(), mb19200);
     EXPECT_EQ(engine.Port()->BaudRate(), 19200);
     EXPECT_TRUE(terminal.Shown.isEmpty()) << terminal.Shown.toStdString();
-    EXPECT_TRUE(ModuleAnswersId());
+    // The application answers the "ID" sent after its start; on a half-duplex line the next
+    // command waits for that answer's prompt, or the two would collide.
+    EXPECT_TRUE(ReadUpToPrompt()) << LogText();
+    EXPECT_TRUE(ModuleAnswersId()) << LogText();
 }
 
 struct TSilentCase {
