@@ -79,12 +79,17 @@ QStringList TBenchModule::ProcessNames() const
     return names;
 }
 
-bool TBenchModule::Identify(TKSVModCommProt &engine, const QString &port, TModBaudrate rate)
+bool TBenchModule::ConnectAt(TKSVModCommProt &engine, const QString &port, TModBaudrate rate)
 {
     engine.SetPortName(port);
     engine.SetAutoBaudDetection(false);
     engine.SetFixBaudrate(rate);
     engine.SetBaudRate(rate);
+    return engine.Connect();
+}
+
+bool TBenchModule::Identify(TKSVModCommProt &engine, const QString &port, TModBaudrate rate)
+{
     QString modId;
-    return engine.Connect() && engine.Identify(modId);
+    return ConnectAt(engine, port, rate) && engine.Identify(modId);
 }

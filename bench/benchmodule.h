@@ -22,7 +22,9 @@ public:
     QStringList SimulatorArguments(int rate) const;
     QStringList ProcessNames() const;
 
-    // Connects at the given rate without a search and identifies; false when either fails.
+    // Connects at the given rate without a search; false when the port does not open.
+    static bool ConnectAt(TKSVModCommProt &engine, const QString &port, TModBaudrate rate);
+    // Connects as above and identifies; false when either fails.
     static bool Identify(TKSVModCommProt &engine, const QString &port, TModBaudrate rate);
 
 private:

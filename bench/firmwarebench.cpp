@@ -1,6 +1,7 @@
 // A firmware transfer of a 256 KiB image at 57600 bit/s against the simulated boot loader:
 // elapsed against the bytes' wire time plus the fixed pause after every record.
 #include "benches.h"
+#include "benchmodule.h"
 
 #include "comport.h"
 #include "ksvmodcommprot.h"
@@ -58,15 +59,11 @@ void FirmwareBench()
 
     TSimOptions options;
     options.BaudRate = ModBaudrates[rate];
-    options.Pacing = qEnvironmentVariableIsEmpty("KSVBENCH_NO_PACING");
+    options.Pacing = TBenchModule::Pacing();
     options.EraseMs = 100;
     TModuleSimulator sim(options);
     TKSVModCommProt engine;
-    engine.SetPortName(sim.Start());
-    engine.SetAutoBaudDetection(false);
-    engine.SetFixBaudrate(rate);
-    engine.SetBaudRate(rate);
-    if (!engine.Connect() || !engine.BootloaderStep(0) || !engine.BootloaderStep(2) || !engine.BootloaderStep(3)) {
+    if (!TBenchModule::ConnectAt(engine, sim.Start(), rate) || !engine.BootloaderStep(0) || !engine.BootloaderStep(2) || !engine.BootloaderStep(3)) {
         std::printf("firmware: the boot loader did not get ready\n");
         return;
     }

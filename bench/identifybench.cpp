@@ -2,6 +2,7 @@
 // elapsed time against the time the bytes the module sent need on the wire (in full duplex the
 // PC's bytes travel at the same time as the module's echo).
 #include "benches.h"
+#include "benchmodule.h"
 
 #include "comport.h"
 #include "ksvmodcommprot.h"
@@ -17,14 +18,10 @@ void Measure(TModBaudrate rate)
 {
     TSimOptions options;
     options.BaudRate = ModBaudrates[rate];
-    options.Pacing = qEnvironmentVariableIsEmpty("KSVBENCH_NO_PACING");
+    options.Pacing = TBenchModule::Pacing();
     TModuleSimulator sim(options);
     TKSVModCommProt engine;
-    engine.SetPortName(sim.Start());
-    engine.SetAutoBaudDetection(false);
-    engine.SetFixBaudrate(rate);
-    engine.SetBaudRate(rate);
-    if (!engine.Connect()) {
+    if (!TBenchModule::ConnectAt(engine, sim.Start(), rate)) {
         std::printf("%6d bit/s: no connection\n", ModBaudrates[rate]);
         return;
     }
