@@ -35,7 +35,7 @@ TKSVModCommProt::TKSVModCommProt(QObject *owner)
       FScopeTimeBase(QDateTime::currentDateTime())
 {
     FTimer->SyncCall = true;
-    FTimer->OnTimer = [this](TosBaseTimerThread *) { PollMonitor(); };
+    FTimer->OnTimer = [this](TosBaseTimerThread *Sender) { StartMonitorPass(Sender->DeferCompletion()); };
     FPort->SetPort(QStringLiteral("COM1"));
     FPort->OnRxChar = [this](int count) { HandleRxChar(count); };
 }
@@ -312,6 +312,7 @@ bool TKSVModCommProt::ExchangeChar(char Ch, QString &Answer)
 
 void TKSVModCommProt::ClearCmdLists()
 {
+    ++FListGeneration;
     FRemoteCtrlCmds->Clear();
     FCmdList->Clear();
     FProcessData->Clear();

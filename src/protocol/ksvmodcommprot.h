@@ -73,7 +73,14 @@ public:
 
     // Live data and remote control (ksvmodcommprot_live.cpp).
     bool QueryRemoteCtrlSupport(bool &Active);
+    // One whole monitor pass at once.
     void PollMonitor();
+    // A monitor pass that runs one transaction per turn of the event loop, so the window keeps
+    // answering while it polls; Done is called when the pass has ended (also when it ends early
+    // because the mode changed, the lists were replaced or an operation runs). The engine's
+    // timer runs its passes this way.
+    void StartMonitorPass(std::function<void()> Done);
+    bool MonitorPassRunning() const { return FMonitorStep >= 0; }
     bool PollScope();
     // The scope sampling timer's callback; four failed passes in a row kill the timer.
     void ScopeTimerCallback(TPeriodicTimer *Timer);
@@ -210,6 +217,13 @@ private:
     bool SendCurve(TModCCParaCmd *Curve);
     bool RunMemoryCommand(const QString &Word, const QString &Sent, int TimeoutMs, bool ReadAllAfter);
     void ReportProgress(const QString &What, int Done);
+    bool BeginMonitorPass();
+    bool MonitorPassStep();
+    void PollProcessValue(int Index);
+    void PollStatusWord();
+    void PollDigitalInputs();
+    void ContinueMonitorPass();
+    void EndMonitorPass();
     void CountAnswerLine(char Ch);
 
     // Serialises whole transactions: the scope sampling thread and the GUI thread share the port.
@@ -249,6 +263,14 @@ private:
     std::atomic<int> FScopeFailCount{0};
     // GUI thread only: > 0 while OnProgress runs, i.e. while an operation is in progress.
     int FProgressDepth = 0;
+    // The monitor pass in progress: the step due next (process values by position, then the
+    // status word, then the digital inputs), -1 without a pass; its failures so far; the list
+    // generation it started on (the lists are replaced on identification and offline loads).
+    int FMonitorStep = -1;
+    int FMonitorFailures = 0;
+    quint64 FMonitorPassLists = 0;
+    quint64 FListGeneration = 0;
+    std::function<void()> FMonitorPassDone;
     // Lines of the answer received so far while the readout reports them; -1 when it does not.
     int FAnswerLines = -1;
 };

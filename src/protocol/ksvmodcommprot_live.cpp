@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -77,41 +78,112 @@ bool TKSVModCommProt::QueryRemoteCtrlSupport(bool &Active)
 
 void TKSVModCommProt::PollMonitor()
 {
+    if (BeginMonitorPass())
+        while (MonitorPassStep()) {
+        }
+}
+
+void TKSVModCommProt::StartMonitorPass(std::function<void()> Done)
+{
+    if (FMonitorStep >= 0 || !BeginMonitorPass()) {
+        if (Done)
+            Done();
+        return;
+    }
+    FMonitorPassDone = std::move(Done);
+    QMetaObject::invokeMethod(this, &TKSVModCommProt::ContinueMonitorPass, Qt::QueuedConnection);
+}
+
+// One step per turn of the event loop: a user's action that arrives meanwhile runs between two
+// transactions of the pass, never inside one.
+void TKSVModCommProt::ContinueMonitorPass()
+{
+    if (FMonitorStep < 0)
+        return;
+    const bool stillWanted = FProgressDepth == 0 && FCmdListValid && FMonitor && FOperatingMode == cmMonitor &&
+                             FMonitorPassLists == FListGeneration;
+    if (stillWanted && MonitorPassStep())
+        QMetaObject::invokeMethod(this, &TKSVModCommProt::ContinueMonitorPass, Qt::QueuedConnection);
+    else
+        EndMonitorPass();
+}
+
+void TKSVModCommProt::EndMonitorPass()
+{
+    FMonitorStep = -1;
+    if (const std::function<void()> done = std::exchange(FMonitorPassDone, {}))
+        done();
+}
+
+bool TKSVModCommProt::BeginMonitorPass()
+{
     // A poll that falls due while an operation reports progress is skipped, never nested.
     if (FProgressDepth > 0)
-        return;
+        return false;
     FPollStopReason = 0;
     if (!FCmdListValid || !FMonitor || FOperatingMode != cmMonitor)
+        return false;
+    FMonitorStep = 0;
+    FMonitorFailures = 0;
+    FMonitorPassLists = FListGeneration;
+    return true;
+}
+
+// Runs the pass's next transaction; false when the pass has ended.
+bool TKSVModCommProt::MonitorPassStep()
+{
+    const int entries = FProcessData->Count();
+    const int step = FMonitorStep++;
+    if (step < entries)
+        PollProcessValue(step);
+    else if (step == entries)
+        PollStatusWord();
+    else
+        PollDigitalInputs();
+    if (step <= entries)
+        return true;
+    FMonitorStep = -1;
+    return false;
+}
+
+void TKSVModCommProt::PollProcessValue(int Index)
+{
+    TModProcCommand *proc = FProcessData->ProcCommand(Index);
+    if (!proc)
         return;
     QString answer;
     QString name;
-    int failures = 0;
-    const int entries = FProcessData->Count();
-    for (int i = 0; i < entries; ++i) {
-        TModProcCommand *proc = FProcessData->ProcCommand(i);
-        if (!proc)
-            continue;
-        if (!SendCmd(proc->Name + QLatin1Char('\r'), proc->Name, ProcessValueTimeoutMs, answer)) {
-            ++failures;
-        } else {
-            const double now = TBaseProcDataObj::TimeStampOf(QDateTime::currentDateTime());
-            int32_t value = 0;
-            if (SingleInteger(answer, name, value))
-                FMonitor->UpdateProcessValue(TASCIIProcDataObj(value, now, FProcessData->IndexOf(name)));
-        }
-        if (failures >= entries) {
-            FTimer->StopTimer();
-            FPollStopReason = 1;
-        }
+    if (!SendCmd(proc->Name + QLatin1Char('\r'), proc->Name, ProcessValueTimeoutMs, answer)) {
+        ++FMonitorFailures;
+    } else {
+        const double now = TBaseProcDataObj::TimeStampOf(QDateTime::currentDateTime());
+        int32_t value = 0;
+        if (SingleInteger(answer, name, value))
+            FMonitor->UpdateProcessValue(TASCIIProcDataObj(value, now, FProcessData->IndexOf(name)));
     }
-    if (FStatusInfo->Count() > 0) {
-        const QString statusName = FStatusInfo->GetString(0);
-        int32_t word = 0;
-        uint16_t mask = 0;
-        if (SendCmd(statusName + QLatin1Char('\r'), statusName, 2000, answer) && SingleInteger(answer, name, word) &&
-            FStatusInfo->Update(uint16_t(word), mask))
-            FMonitor->UpdateStatus(mask);
+    // Only a pass in which every value failed stops the polling.
+    if (FMonitorFailures >= FProcessData->Count()) {
+        FTimer->StopTimer();
+        FPollStopReason = 1;
     }
+}
+
+void TKSVModCommProt::PollStatusWord()
+{
+    if (FStatusInfo->Count() == 0)
+        return;
+    const QString statusName = FStatusInfo->GetString(0);
+    QString answer;
+    QString name;
+    int32_t word = 0;
+    uint16_t mask = 0;
+    if (SendCmd(statusName + QLatin1Char('\r'), statusName, 2000, answer) && SingleInteger(answer, name, word) &&
+        FStatusInfo->Update(uint16_t(word), mask))
+        FMonitor->UpdateStatus(mask);
+}
+
+void TKSVModCommProt::PollDigitalInputs()
+{
     uint8_t state = 0;
     if (ReadDigitalInputs(state) && OnDigitalInputStateInfo)
         OnDigitalInputStateInfo(this, state);

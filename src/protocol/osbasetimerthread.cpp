@@ -86,14 +86,32 @@ void TosBaseTimerThread::EndOneShot()
         Running = false;
 }
 
+struct TosBaseTimerThread::TPendingCall {
+    bool Done = false;
+    bool Deferred = false;  // the handler completes the call later
+    bool Abandoned = false; // the timer thread stopped waiting: never run it
+};
+
+std::function<void()> TosBaseTimerThread::DeferCompletion()
+{
+    if (!FCurrentCall)
+        return [] {};
+    const auto call = FCurrentCall;
+    const auto signal = FSignal;
+    call->Deferred = true;
+    return [call, signal] {
+        {
+            std::lock_guard lock(signal->Lock);
+            call->Done = true;
+        }
+        signal->Wake.notify_all();
+    };
+}
+
 // Not a blocking queued call: the GUI thread joins this thread on destruction and must never
 // wait for a thread that waits for it. The wait ends on completion or on termination.
 void TosBaseTimerThread::CallSynchronised()
 {
-    struct TPendingCall {
-        bool Done = false;
-        bool Abandoned = false; // the timer thread stopped waiting: never run it
-    };
     const auto call = std::make_shared<TPendingCall>();
     const auto signal = FSignal;
 
@@ -110,10 +128,14 @@ void TosBaseTimerThread::CallSynchronised()
             }
             if (wanted) {
                 const TTimerEvent handler = OnTimer;
+                FCurrentCall = call;
                 handler(this);
+                FCurrentCall.reset();
             }
             {
                 std::lock_guard lock(signal->Lock);
+                if (call->Deferred)
+                    return;
                 call->Done = true;
             }
             signal->Wake.notify_all();

@@ -35,6 +35,12 @@ public:
     virtual bool StartTimer(int IntervalMs, bool RepeatRun);
     virtual void StopTimer();
 
+    // Called from inside a synchronised OnTimer: the call counts as running until the returned
+    // function is called (on the GUI thread), so a handler that spreads its work over several
+    // turns of the event loop still never overlaps the next call. Outside such a call it
+    // returns a function that does nothing.
+    std::function<void()> DeferCompletion();
+
 protected:
     // Waits for an accepted StartTimer and takes its interval; false once terminated.
     bool WaitForStart(int &IntervalMs);
@@ -48,6 +54,7 @@ protected:
     void EndOneShot();
 
 private:
+    struct TPendingCall;
     bool RunContinuesLocked() const;
     void CallSynchronised();
 
@@ -55,4 +62,6 @@ private:
     std::unique_ptr<QObject> FContext;
     // The start signal with its interval, guarded by FSignal->Lock.
     std::optional<int> FStartInterval;
+    // The synchronised call whose handler runs now (GUI thread only).
+    std::shared_ptr<TPendingCall> FCurrentCall;
 };

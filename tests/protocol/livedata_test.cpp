@@ -9,9 +9,11 @@
 #include "osthreadtimer_sl.h"
 #include "periodictimer.h"
 #include "simlog.h"
+#include "waitfor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,57 @@ TEST_F(LiveDataTest, MonitorTimerPollsOnTheMainThread)
     while (monitor.StatusUpdates < 2 && timer.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_GE(monitor.StatusUpdates, 2);
+}
+
+// The timer's passes run one transaction per turn of the event loop: what the user does
+// meanwhile runs between two values, and the pass still delivers every value in order.
+TEST_F(LiveDataTest, StepwisePassLetsTheEventLoopTurnBetweenValues)
+{
+    Identify();
+    int inputEvents = 0;
+    engine.OnDigitalInputStateInfo = [&](TKSVModCommProt *, uint8_t) { ++inputEvents; };
+    engine.SetOperatingMode(cmMonitor);
+    engine.Timer()->StopTimer(); // the pass is started here
+    bool done = false;
+    engine.StartMonitorPass([&] { done = true; });
+    EXPECT_TRUE(engine.MonitorPassRunning());
+    EXPECT_TRUE(monitor.Indices.isEmpty()) << "the first value is read on the next turn, not at once";
+    int valuesWhenTheUserActed = -1;
+    bool userSawTheLineFree = false;
+    QTimer::singleShot(0, [&] {
+        valuesWhenTheUserActed = monitor.Indices.size();
+        uint8_t state = 0;
+        userSawTheLineFree = engine.ReadDigitalInputs(state); // a user's own transaction
+    });
+    ASSERT_TRUE(WaitFor([&] { return done; }, 5000));
+    const int values = engine.ProcessData()->Count();
+    ASSERT_GT(values, 2);
+    EXPECT_GE(valuesWhenTheUserActed, 0);
+    EXPECT_LT(valuesWhenTheUserActed, values) << "the user's action waited for the whole pass";
+    EXPECT_TRUE(userSawTheLineFree);
+    ASSERT_EQ(monitor.Indices.size(), values);
+    for (int i = 0; i < values; ++i)
+        EXPECT_EQ(monitor.Indices[i], i);
+    EXPECT_EQ(monitor.StatusUpdates, 1);
+    EXPECT_EQ(inputEvents, 1);
+    EXPECT_FALSE(engine.MonitorPassRunning());
+}
+
+// Leaving the monitor mode or replacing the lists ends a pass at its next step.
+TEST_F(LiveDataTest, StepwisePassEndsWhenTheModeChanges)
+{
+    Identify();
+    engine.SetOperatingMode(cmMonitor);
+    engine.Timer()->StopTimer();
+    bool done = false;
+    engine.StartMonitorPass([&] { done = true; });
+    QTimer::singleShot(0, [&] { engine.SetOperatingMode(cmIdle); });
+    ASSERT_TRUE(WaitFor([&] { return done; }, 5000));
+    EXPECT_LT(monitor.Indices.size(), engine.ProcessData()->Count());
+    EXPECT_EQ(monitor.StatusUpdates, 0);
+    const int sent = sim->Log().Commands().size();
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(sim->Log().Commands().size(), sent) << "the pass went on after it ended";
 }
 
 TEST_F(LiveDataTest, PassInWhichEveryValueFailsStopsTheMonitor)

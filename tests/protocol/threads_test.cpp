@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -326,4 +327,35 @@ TEST(TosThreadTimer_SL, DestroyingDuringADirectCallWaitsForIt)
     ASSERT_TRUE(SpinUntil([&] { return entered.load(); }));
     timer.reset();
     EXPECT_TRUE(finished);
+}
+
+// A handler that finishes its work on later turns of the event loop holds the call open: the
+// next call waits for the completion, however short the interval.
+TEST(TosThreadTimer_SL, DeferredCompletionHoldsTheNextCall)
+{
+    TosThreadTimer_SL timer;
+    std::vector<std::pair<Clock::time_point, Clock::time_point>> calls; // begin, completion
+    timer.OnTimer = [&](TosBaseTimerThread *Sender) {
+        calls.push_back({Clock::now(), {}});
+        const std::function<void()> done = Sender->DeferCompletion();
+        const size_t index = calls.size() - 1;
+        QTimer::singleShot(60, [&calls, index, done] {
+            calls[index].second = Clock::now();
+            done();
+        });
+    };
+    ASSERT_TRUE(timer.StartTimer(5, true));
+    ASSERT_TRUE(SpinUntil([&] { return calls.size() >= 3; }));
+    timer.StopTimer();
+    SpinUntil([&] { return calls.back().second != Clock::time_point{}; });
+    for (size_t i = 1; i < calls.size(); ++i)
+        EXPECT_GE(calls[i].first, calls[i - 1].second) << "call " << i << " overlapped the one before";
+}
+
+TEST(TosThreadTimer_SL, DeferringOutsideACallDoesNothing)
+{
+    TosThreadTimer_SL timer;
+    const std::function<void()> done = timer.DeferCompletion();
+    ASSERT_TRUE(done);
+    done();
 }

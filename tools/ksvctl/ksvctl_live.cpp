@@ -50,17 +50,18 @@ int TKsvCtl::RunMonitor()
     return RunMonitorPasses();
 }
 
-// The engine's own timer drives the passes; the handler around its pass prints each one.
+// The engine's own timer times the passes; each runs at once (nothing here waits for the event
+// loop) and is printed.
 int TKsvCtl::RunMonitorPasses()
 {
     TosThreadTimer_SL *timer = FEngine->Timer();
     const TosBaseTimerThread::TTimerEvent enginePass = timer->OnTimer;
     QEventLoop loop;
     int passes = 0;
-    timer->OnTimer = [&](TosBaseTimerThread *sender) {
+    timer->OnTimer = [&](TosBaseTimerThread *) {
         FMonitor.BeginPass();
         const QTime start = QTime::currentTime();
-        enginePass(sender);
+        FEngine->PollMonitor();
         ++passes;
         if (FEngine->PollStopReason() == 1) {
             Fail(ecModule, QStringLiteral("no process value of the module on %1 answered in pass %2; polling stopped")
