@@ -5,8 +5,10 @@
 #include "cmdtables.h"
 #include "ksv500optionsdlg.h"
 #include "ksvmodcommprot.h"
+#include "ksvmonitor.h"
 #include "ksvparamlist.h"
 #include "modulecommandspanel.h"
+#include "osnamedled.h"
 #include "osapplini.h"
 #include "paramfileactions.h"
 #include "periodictimer.h"
@@ -53,7 +55,8 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     : QMainWindow(Parent),
       FSimulatedPort(std::make_unique<TSimulatedPort>()),
       FKSVModProt(std::make_unique<TKSVModCommProt>()),
-      FKSVParamList(std::make_unique<TKSVParamList>())
+      FKSVParamList(std::make_unique<TKSVParamList>()),
+      FKSVMonitor(std::make_unique<TKSVMonitor>())
 {
     setObjectName(QStringLiteral("KSVMainForm"));
     RaiseProcessPriority();
@@ -82,6 +85,9 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     CreateMenus();
     CreateStatusBar();
     FKSVParamList->SetParamGrid(SGridParaList);
+    FKSVMonitor->SetParent(PanelMonitorParent);
+    FKSVModProt->SetMonitor(FKSVMonitor.get());
+    ConnectRemoteControlPanel();
 
     // The dialogs that live as long as the window, in the order the program creates its forms.
     FOptionsDlg = new TKSV500OptionsDlg(this);
@@ -101,6 +107,8 @@ TKSVMainForm::~TKSVMainForm()
 {
     qApp->removeEventFilter(this);
     StopScopeTimer();
+    FKSVModProt->SetMonitor(nullptr);
+    FKSVModProt->OnDigitalInputStateInfo = {};
 }
 
 QRect TKSVMainForm::InitialGeometry(const QRect &WorkArea)
@@ -146,6 +154,7 @@ void TKSVMainForm::FirstShow()
     MMIPrint->setEnabled(false);
     MMISendFirmware->setEnabled(false);
 
+    ApplyMonitorSettings();
     FKSVParamList->BuildRows(FKSVModProt->CmdList(), 0);
     CBoxRemoteCtrlEnable->setEnabled(false);
 
@@ -168,6 +177,11 @@ void TKSVMainForm::FirstShow()
 
 void TKSVMainForm::EveryShow()
 {
+    if (FKSVMonitor->Parent())
+        FKSVMonitor->ShowMonitor();
+    FStatusLeds.clear();
+    for (TosNamedLed *led : SILed)
+        FStatusLeds << led;
     FDigitalInputBoxes.clear();
     for (int i = 0; i < int(CBDInp.size()); ++i) {
         CBDInp[i]->setProperty("Tag", i);
@@ -195,8 +209,21 @@ void TKSVMainForm::closeEvent(QCloseEvent *Event)
     QMainWindow::closeEvent(Event);
 }
 
-// Space-key rule: every Space press reaches the rule once, before the control with the focus.
 bool TKSVMainForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(Watched); edit && FAnalogInputEdits.contains(edit)) {
+        if (Event->type() == QEvent::KeyPress)
+            return LEditAnaInputsKeyPress(edit, static_cast<QKeyEvent *>(Event));
+        if (Event->type() == QEvent::MouseButtonDblClick) {
+            BeginAnalogInput(edit);
+            return true;
+        }
+    }
+    return SpaceKeyFilter(Watched, Event);
+}
+
+// Space-key rule: every Space press reaches the rule once, before the control with the focus.
+bool TKSVMainForm::SpaceKeyFilter(QObject *Watched, QEvent *Event)
 {
     if (Event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(Event)->key() != Qt::Key_Space ||
         !Watched->isWidgetType())

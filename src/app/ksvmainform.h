@@ -13,6 +13,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -27,6 +28,9 @@ class QToolBar;
 class QToolButton;
 class TKSV500OptionsDlg;
 class TKSVModCommProt;
+class TKSVMonitor;
+class TModStatusInfoData;
+class TosNamedLed;
 class TKSVParamList;
 class TModuleCommandsPanel;
 class TParamFileActions;
@@ -69,6 +73,7 @@ public:
 
     TKSVModCommProt *KSVModProt() const { return FKSVModProt.get(); }
     TKSVParamList *KSVParamList() const { return FKSVParamList.get(); }
+    TKSVMonitor *KSVMonitor() const { return FKSVMonitor.get(); }
     TosApplIni *ApplIni() const { return FApplIni; }
     TKSV500OptionsDlg *OptionsDlg() const { return FOptionsDlg; }
     TParamFileActions *ParamFileActions() const { return FParamFileActions; }
@@ -81,6 +86,7 @@ protected:
     void showEvent(QShowEvent *Event) override;
     void closeEvent(QCloseEvent *Event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+    bool SpaceKeyFilter(QObject *Watched, QEvent *Event);
 
 private:
     // Creation (ksvmainform_layout.cpp).
@@ -138,6 +144,28 @@ private:
     void SetAnalogInputVisible(int Index, bool Visible);
     void SetStatusText(int Panel, const QString &Text);
     void ApplyGridSettings();
+    void ApplyMonitorSettings();
+
+    // Status LEDs, digital and analogue inputs, remote control (ksvmainform_remote.cpp).
+    QWidget *CreateStatusInfoGroup();
+    void ConnectRemoteControlPanel();
+    void KSVMonitorStatusInfoStrucInit(const TModStatusInfoData *StatusStruc);
+    void KSVMonitorNewStatusInfo(uint16_t Status);
+    void KSVModProtDigitalInputStateInfo(uint8_t State);
+    void CBoxDigitalIOClick(QCheckBox *Box);
+    void CBoxRemoteCtrlEnableClick();
+    void ApplyRemoteCtrlBox();
+    void BtnRemoteControlClick();
+    void BeginAnalogInput(QLineEdit *Edit);
+    void CommitAnalogInput(QLineEdit *Edit);
+    void ShowAnalogInputEditing(QLineEdit *Edit, bool Editing);
+    void TBarAnaInputsChange(int Position);
+    void GBoxAnaInputsExit();
+    bool LEditAnaInputsKeyPress(QLineEdit *Edit, QKeyEvent *Event);
+    void AnalogInputFocusChanged(QWidget *Old, QWidget *Now);
+    void SetTrackBarRange(int Tag);
+    bool RangeOf(int Tag, int &Min, int &Max) const;
+    QLabel *LabelOf(QLineEdit *Edit) const;
 
     // Components.
     // Declared so that each goes before what it uses: the timer calls the engine, the engine
@@ -145,6 +173,7 @@ private:
     std::unique_ptr<TSimulatedPort> FSimulatedPort;
     std::unique_ptr<TKSVModCommProt> FKSVModProt;
     std::unique_ptr<TKSVParamList> FKSVParamList;
+    std::unique_ptr<TKSVMonitor> FKSVMonitor;
     std::unique_ptr<TPeriodicTimer> FScopeTimer; // null while no sampling timer runs
     TosApplIni *FApplIni = nullptr;
     TKSV500OptionsDlg *FOptionsDlg = nullptr;
@@ -160,6 +189,8 @@ private:
     bool FInProgressEvents = false;
     QList<QCheckBox *> FDigitalInputBoxes;
     QList<QLineEdit *> FAnalogInputEdits;
+    QList<TosNamedLed *> FStatusLeds;
+    QLineEdit *FEditedAnalogInput = nullptr; // the analogue input the track bar serves
 
     // Controls, named as their object names.
     QStackedWidget *NbMain = nullptr;
@@ -176,6 +207,8 @@ private:
     QLabel *LabelTBarMax = nullptr;
     QGroupBox *GroupBox19 = nullptr;
     std::array<QCheckBox *, 8> CBDInp{};
+    QGroupBox *GBoxStatusInfo = nullptr;
+    std::array<TosNamedLed *, 16> SILed{};
     QCheckBox *CBoxRemoteCtrlEnable = nullptr;
     QPushButton *BtnRemoteControl = nullptr;
     QPushButton *BtnStart = nullptr;

@@ -257,6 +257,7 @@ bool TKSVMainForm::SettingsActExecute()
         return false;
     CBoxPortSel->SelectPort(FOptionsDlg->Port());
     ApplyInterfaceSettings();
+    ApplyMonitorSettings();
     ApplyMenuSettings();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "infotextwords.h"
 #include "ksv500optionsdlg.h"
 #include "ksvmodcommprot.h"
+#include "ksvmonitor.h"
 #include "ksvparamlist.h"
 #include "modremotectrlcmd.h"
 #include "modremotectrlcommandlist.h"
@@ -277,4 +278,12 @@ void TKSVMainForm::ApplyGridSettings()
     const bool ui = FKSVParamList->AinCommandUI();
     AinUnitNames[0] = ui ? QStringLiteral("U") : QStringLiteral("V");
     AinUnitNames[1] = ui ? QStringLiteral("I") : QStringLiteral("C");
+}
+
+// A stored kind of 3 or more counts as the default.
+void TKSVMainForm::ApplyMonitorSettings()
+{
+    const int kind = FOptionsDlg->VisParaKind();
+    FKSVMonitor->SetVisibleParamKind(kind >= vpDefault && kind <= vpMax ? TVisibleParamKind(kind) : vpDefault);
+    FKSVMonitor->SetVisibleParamCnt(FOptionsDlg->VisParaCnt());
 }

@@ -97,6 +97,7 @@ QWidget *TKSVMainForm::CreateMonitorPage()
                              QStringLiteral("BtnRemoteControl"));
     BtnRemoteControl->hide();
     auto *remoteLayout = new QVBoxLayout(remote);
+    remoteLayout->addWidget(CreateStatusInfoGroup());
     remoteLayout->addWidget(CreateAnalogInputsGroup());
     remoteLayout->addWidget(CreateDigitalInputsGroup());
     remoteLayout->addWidget(CBoxRemoteCtrlEnable);
