@@ -13,6 +13,7 @@
 #include "modremotectrlcmd.h"
 #include "modremotectrlcommandlist.h"
 #include "modulecommandspanel.h"
+#include "paramcompareactions.h"
 #include "portselector.h"
 #include "simulatedport.h"
 
@@ -150,6 +151,7 @@ void TKSVMainForm::ShowConnectionState(bool Connected)
 
 void TKSVMainForm::IdentifyActExecute()
 {
+    FParamCompareActions->ClearComparison();
     TBusyCursor busy;
     QString modId;
     if (!FKSVModProt->Identify(modId)) {
