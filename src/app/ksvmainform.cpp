@@ -10,6 +10,7 @@
 #include "modulecommandspanel.h"
 #include "osnamedled.h"
 #include "osapplini.h"
+#include "paramcompareactions.h"
 #include "paramfileactions.h"
 #include "periodictimer.h"
 #include "portselector.h"
@@ -94,10 +95,16 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     FParamFileActions = new TParamFileActions(FKSVModProt.get(), FApplIni, this);
     FParamFileActions->AttachEngineEvents();
     FParamFileActions->OnIdentifyRequest = [this] { IdentifyActExecute(); };
-    FParamFileActions->OnModIdShown = [this](const QString &modId) { SetStatusText(4, modId); };
+    FParamFileActions->OnModIdShown = [this](const QString &modId) {
+        FParamCompareActions->ClearComparison(); // an offline load replaced the rows
+        SetStatusText(4, modId);
+    };
     FParamFileActions->OnOfflineDataLoaded = [this] { OfflineDataLoaded(); };
     FParameterPanel->Connect(FParamFileActions);
     FTerminalPanel->Connect(FParamFileActions);
+    FParamCompareActions = new TParamCompareActions(FKSVModProt.get(), FKSVParamList.get(), FParamFileActions, this);
+    connect(FParameterPanel->BtnCompare(), &QPushButton::clicked, FParamCompareActions,
+            &TParamCompareActions::CompareWithFileClick);
 
     CBoxPortSel->AddFixedEntry(TSimulatedPort::EntryText());
     qApp->installEventFilter(this);

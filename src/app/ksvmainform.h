@@ -33,6 +33,7 @@ class TModStatusInfoData;
 class TosNamedLed;
 class TKSVParamList;
 class TModuleCommandsPanel;
+class TParamCompareActions;
 class TParamFileActions;
 class TPeriodicTimer;
 class TPortSelector;
@@ -77,6 +78,7 @@ public:
     TosApplIni *ApplIni() const { return FApplIni; }
     TKSV500OptionsDlg *OptionsDlg() const { return FOptionsDlg; }
     TParamFileActions *ParamFileActions() const { return FParamFileActions; }
+    TParamCompareActions *ParamCompareActions() const { return FParamCompareActions; }
 
     // The scope sampling timer, running while the Scope page is shown, and its period.
     bool ScopeTimerActive() const;
@@ -178,6 +180,7 @@ private:
     TosApplIni *FApplIni = nullptr;
     TKSV500OptionsDlg *FOptionsDlg = nullptr;
     TParamFileActions *FParamFileActions = nullptr;
+    TParamCompareActions *FParamCompareActions = nullptr;
 
     // State.
     bool FFirstShow = true;
@@ -258,6 +261,8 @@ private:
     QAction *MMILoadOfflineCmdList = nullptr;
     QAction *MMISaveCmdList = nullptr;
     QAction *MMIViewKSVFile = nullptr;
+    QAction *MMICompareFile = nullptr;
+    QAction *MMIClearCompare = nullptr;
     QAction *MMIPrint = nullptr;
     QAction *MMIExit = nullptr;
     QAction *MMISettings = nullptr;

@@ -7,6 +7,7 @@
 #include "ksv500optionsdlg.h"
 #include "ksvmodcommprot.h"
 #include "ksvparamlist.h"
+#include "paramcompareactions.h"
 #include "paramfileactions.h"
 #include "portselector.h"
 
@@ -128,6 +129,8 @@ void TKSVMainForm::CreateMenus()
     MMILoadOfflineCmdList = AddMenuItem(MenuFile, "MMILoadOfflineCmdList", QStringLiteral("Load Offline Data"));
     MMISaveCmdList = AddMenuItem(MenuFile, "MMISaveCmdList", QStringLiteral("Save Offline Data"));
     MMIViewKSVFile = AddMenuItem(MenuFile, "MMIViewKSVFile", QStringLiteral("View KSV File"));
+    MMICompareFile = AddMenuItem(MenuFile, "MMICompareFile", QStringLiteral("Compare with File..."));
+    MMIClearCompare = AddMenuItem(MenuFile, "MMIClearCompare", QStringLiteral("Clear Comparison"));
     MenuFile->addSeparator();
     MMIPrint = AddMenuItem(MenuFile, "MMIPrint", QStringLiteral("&Print..."), QStringLiteral("Ctrl+P"));
     MMIExit = AddMenuItem(MenuFile, "MMIExit", QStringLiteral("E&xit"));
@@ -137,6 +140,8 @@ void TKSVMainForm::CreateMenus()
     connect(MMILoadOfflineCmdList, &QAction::triggered, this, [this] { FParamFileActions->MMILoadOfflineCmdListClick(); });
     connect(MMISaveCmdList, &QAction::triggered, this, [this] { FParamFileActions->MMISaveCmdListClick(); });
     connect(MMIViewKSVFile, &QAction::triggered, this, [this] { FParamFileActions->MMIViewKSVFileClick(); });
+    connect(MMICompareFile, &QAction::triggered, this, [this] { FParamCompareActions->CompareWithFileClick(); });
+    connect(MMIClearCompare, &QAction::triggered, this, [this] { FParamCompareActions->ClearComparison(); });
     connect(MMIPrint, &QAction::triggered, PrintAct, &QAction::trigger);
     connect(MMIExit, &QAction::triggered, this, &QWidget::close);
     connect(MenuFile, &QMenu::aboutToShow, this, &TKSVMainForm::FileMenuPopup);
@@ -183,6 +188,8 @@ void TKSVMainForm::FileMenuPopup()
     const bool valid = FKSVModProt->CmdListValid();
     const int page = NbMain->currentIndex();
     MMISaveCmdList->setEnabled(valid);
+    MMICompareFile->setEnabled(valid);
+    MMIClearCompare->setEnabled(FParamCompareActions->Active());
     MMIPrint->setEnabled((page == pgParameter && valid) || page == pgScope || page == pgTerminal);
 }
 

@@ -14,6 +14,7 @@
 #include "modremotectrlcmd.h"
 #include "modremotectrlcommandlist.h"
 #include "modulecommandspanel.h"
+#include "paramcompareactions.h"
 #include "portselector.h"
 #include "simulatedport.h"
 
@@ -151,6 +152,7 @@ void TKSVMainForm::ShowConnectionState(bool Connected)
 
 void TKSVMainForm::IdentifyActExecute()
 {
+    FParamCompareActions->ClearComparison();
     TBusyCursor busy;
     QString modId;
     if (!FKSVModProt->Identify(modId)) {

@@ -70,6 +70,11 @@ QWidget *TModuleCommandsPanel::CreateImportExport(TPage Page)
     auto *layout = new QHBoxLayout(group);
     layout->addWidget(FBBtnUpload);
     layout->addWidget(FBBtnDownload);
+    if (Page != ppParameter)
+        return group;
+    FBtnCompare = PictureButton(QStringLiteral("BtnCompare"), QStyle::SP_FileDialogContentsView,
+                                QStringLiteral("Compare with File..."), group);
+    layout->addWidget(FBtnCompare);
     return group;
 }
 

@@ -26,6 +26,8 @@ public:
     QPushButton *BtnLoadBack() const { return FBtnLoadBack; }
     QPushButton *BBtnUpload() const { return FBBtnUpload; }
     QPushButton *BBtnDownload() const { return FBBtnDownload; }
+    // "Compare with File..."; only on the Parameter page, null on the Terminal page.
+    QPushButton *BtnCompare() const { return FBtnCompare; }
     // Only on the Parameter page; null on the Terminal page.
     QLabel *ParameterViewLabel() const { return FParameterViewLabel; }
     // MODE_1 ... MODE_6 by Index 1 ... 6; null on the Terminal page or out of range.
@@ -42,6 +44,7 @@ private:
     QPushButton *FBtnLoadBack = nullptr;
     QPushButton *FBBtnUpload = nullptr;
     QPushButton *FBBtnDownload = nullptr;
+    QPushButton *FBtnCompare = nullptr;
     QLabel *FParameterViewLabel = nullptr;
     QList<QPushButton *> FModeButtons;
 };

@@ -23,6 +23,7 @@ const QMap<QString, TCommandShape> &Commands()
         {"backup", {1, 1, {"--force"}}},
         {"restore", {1, 1, {"--ignore-id", "--module"}}},
         {"offline", {1, 1, {"--module"}}},
+        {"diff", {1, 2, {"--module"}}},
         {"password", {1, -1, {}}},
         {"monitor", {0, 0, {"--passes", "--interval"}}},
         {"remote", {1, 3, {}}},
@@ -196,6 +197,10 @@ QString TCtlOptions::Usage()
         "  restore FILE [--ignore-id] [--module N]\n"
         "                                write the parameters of FILE.ksv or FILE.par into the module\n"
         "  offline FILE.ksv [--module N] show a module stored in a file, without a port\n"
+        "  diff A [B] [--module N]       compare the module with the file A, or the file A with the file B\n"
+        "                                (no port needed); one line NAME<TAB>A<TAB>B per difference, a\n"
+        "                                curve one line NAME:i per point; exit 0 equal, 1 different,\n"
+        "                                4 the module could not be read\n"
         "  password TEXT                 log in with the module's password\n"
         "  monitor [--passes N] [--interval MS]\n"
         "                                poll the process values, the status and the inputs N times\n"

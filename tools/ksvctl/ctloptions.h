@@ -17,7 +17,7 @@ struct TCtlOptions {
     bool HalfDuplex = false;
     bool Force = false;               // backup: replace an existing entry or file
     bool IgnoreId = false;            // restore: accept a .par of another module type
-    int Module = 0;                   // --module N, 1-based; 0 = not given
+    int Module = 0;                   // --module N, 1-based; 0 = not given (restore, offline, diff)
     int Passes = 10;                  // monitor: --passes N
     int IntervalMs = 0;               // monitor: --interval MS; 0 = the engine's own interval
     bool Help = false;
@@ -28,5 +28,8 @@ struct TCtlOptions {
     static bool Parse(const QStringList &arguments, TCtlOptions &options, QString &error);
     static QString Usage();
 
-    bool NeedsPort() const { return Command != QLatin1String("offline"); }
+    bool NeedsPort() const
+    {
+        return Command != QLatin1String("offline") && !(Command == QLatin1String("diff") && Args.size() == 2);
+    }
 };

@@ -107,6 +107,8 @@ int TKsvCtl::Run()
         return RunRestore();
     if (c == "offline")
         return RunOffline();
+    if (c == "diff")
+        return RunDiff();
     if (c == "monitor")
         return RunMonitor();
     if (c == "remote")

@@ -11,13 +11,16 @@
 #include <memory>
 
 class TKSVModCommProt;
+class TParamSet;
+class TParamSetFile;
 class TModCtrlCommand;
 
 // Runs one ksvctl command over the protocol engine and turns its results into output lines,
 // messages on the error stream and an exit status.
 class TKsvCtl {
 public:
-    enum TExitCode : int { ecOk = 0, ecModule = 1, ecUsage = 2, ecFile = 3 };
+    // diff: ecOk equal, ecModule (1) different, ecDiffNoModule the module could not be read.
+    enum TExitCode : int { ecOk = 0, ecModule = 1, ecUsage = 2, ecFile = 3, ecDiffNoModule = 4 };
 
     TKsvCtl(const TCtlOptions &options, QTextStream &out, QTextStream &err);
     ~TKsvCtl();
@@ -48,6 +51,7 @@ private:
     int RunBackup();
     int RunRestore();
     int RunOffline();
+    int RunDiff();
     int RunMonitor();
     int RunRemote();
     int RunFirmware();
@@ -63,6 +67,10 @@ private:
     void PrintRows();
     void PrintValue(const TModCtrlCommand *cmd);
     int RestoreResult(int code, bool ksvFile, const QString &path);
+    // The module of a .ksv to compare (0 for a .par), -1 after a reported failure.
+    int PickDiffModule(const TParamSetFile &file, const QString &matchId, bool takesOption);
+    int PrintDiff(const TParamSet &first, const TParamSet &second, const QString &firstSide,
+                  const QString &secondSide);
 
     TCtlOptions FOptions;
     QTextStream &FOut;

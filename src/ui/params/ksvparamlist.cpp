@@ -143,6 +143,7 @@ void TKSVParamList::AddRow(int row, TModCtrlCommand *cmd)
     QTableWidgetItem *help = ReadOnlyItem(cmd->Help);
     help->setToolTip(cmd->Help); // long help texts are clipped by the column
     FParamGrid->setItem(row, ColHelp, help);
+    ShowCompareMark(row);
     // The command may outlive this component; its callback must not reach a destroyed one.
     cmd->OnChange = [self = QPointer<TKSVParamList>(this)](TModCtrlCommand *sender) {
         if (self)
@@ -176,6 +177,38 @@ bool TKSVParamList::RefreshAll()
         if (QTableWidgetItem *item = FParamGrid->item(row, ColParameter))
             item->setText(RowValueText(FRowCmds[row]));
     return true;
+}
+
+void TKSVParamList::SetCompareMarks(const QHash<QString, QString> &tips)
+{
+    FCompareTips = tips;
+    if (!FParamGrid)
+        return;
+    for (int row = 0; row < int(FRowCmds.size()); ++row)
+        ShowCompareMark(row);
+}
+
+bool TKSVParamList::RowMarked(int row) const
+{
+    const TModCtrlCommand *cmd = RowCommand(row);
+    return cmd && FCompareTips.contains(cmd->Name.toLower());
+}
+
+void TKSVParamList::ShowCompareMark(int row)
+{
+    const TModCtrlCommand *cmd = RowCommand(row);
+    if (!cmd)
+        return;
+    const auto tip = FCompareTips.constFind(cmd->Name.toLower());
+    const bool marked = tip != FCompareTips.constEnd();
+    for (int col = ColCommand; col <= ColHelp; ++col) {
+        QTableWidgetItem *item = FParamGrid->item(row, col);
+        if (!item)
+            continue;
+        item->setData(Qt::BackgroundRole, marked ? QVariant(QBrush(CompareMarkColor())) : QVariant());
+        if (col != ColHelp)
+            item->setToolTip(marked ? *tip : QString());
+    }
 }
 
 bool TKSVParamList::ShowCmdGrpInfo() const { return FEditDlg->ShowCmdGrpInfo; }

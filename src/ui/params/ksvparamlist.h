@@ -3,6 +3,8 @@
 #include "ksvparamlistintf.h"
 #include "paramlistcelldelegate.h"
 
+#include <QColor>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QTableWidget>
@@ -55,6 +57,14 @@ public:
 
     TParamListEditDlg *EditDlg() const { return FEditDlg.get(); }
 
+    // Marks the rows of the named commands (keys in lower case) as differing from a compared
+    // parameter set: the mark colour and, on the name and value cells, the tip text. The marks
+    // stay over rebuilds of the rows until they are replaced or cleared.
+    void SetCompareMarks(const QHash<QString, QString> &tips);
+    void ClearCompareMarks() { SetCompareMarks({}); }
+    bool RowMarked(int row) const;
+    static QColor CompareMarkColor() { return QColor(255, 190, 110); }
+
     // The value text a row shows: hundredths with two decimals when ShowDecimals is on.
     QString RowValueText(const TModCtrlCommand *cmd) const;
 
@@ -68,6 +78,7 @@ private:
     void ClearRows();
     void AddRow(int row, TModCtrlCommand *cmd);
     void PickRowAt(const QPoint &viewportPos);
+    void ShowCompareMark(int row);
     // Runs the dialog on cmd and, when confirmed, raises the send request for the current row.
     void EditCommand(TModCtrlCommand *cmd);
 
@@ -77,4 +88,5 @@ private:
     TModCtrlCommand *FCurrentCmd = nullptr;
     std::vector<TModCtrlCommand *> FRowCmds; // index = table row
     TCmdSendRequestEvent FOnCmdSendRequest;
+    QHash<QString, QString> FCompareTips; // lower-case name -> tip of a marked row
 };

@@ -67,6 +67,9 @@ void TParamListCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         background = option.palette.color(group, QPalette::Highlight);
         foreground = option.palette.color(group, QPalette::HighlightedText);
     }
+    // A row marked by a comparison keeps its colour unless it is the highlighted one.
+    if (const QVariant mark = index.data(Qt::BackgroundRole); mark.isValid() && !(selected && !fixed))
+        background = mark.value<QBrush>().color();
     painter->save();
     painter->setBrush(background);
     painter->setPen(foreground);

@@ -122,6 +122,37 @@ TEST_F(ParamListTest, RowsShowValueAndHelp)
     EXPECT_EQ(paramList.RowCommand(6), nullptr);
 }
 
+// A comparison marks rows by name in any letter case: the mark colour on screen and the tip on
+// the name and value cells, kept over a rebuild until cleared.
+TEST_F(ParamListTest, CompareMarksShowUntilCleared)
+{
+    paramList.BuildRows(&cmdList, -1);
+    paramList.SetCompareMarks({{"p_gain", "In the file: 300"}});
+    const auto cellColour = [this](int row) {
+        const QRect cell = grid.visualItemRect(grid.item(row, 1));
+        return grid.viewport()->grab().toImage().pixelColor(cell.left() + 3, cell.center().y());
+    };
+    const auto marked = [this] {
+        QStringList rows;
+        for (int row = 0; row < grid.rowCount(); ++row)
+            if (paramList.RowMarked(row))
+                rows << grid.item(row, 0)->text() + ": " + grid.item(row, 1)->toolTip();
+        return rows;
+    };
+    EXPECT_EQ(marked(), QStringList{"P_GAIN: In the file: 300"});
+    EXPECT_EQ(cellColour(3), TKSVParamList::CompareMarkColor());
+    EXPECT_NE(cellColour(0), TKSVParamList::CompareMarkColor());
+
+    paramList.BuildRows(&cmdList, -1);
+    EXPECT_EQ(marked(), QStringList{"P_GAIN: In the file: 300"});
+    EXPECT_EQ(cellColour(3), TKSVParamList::CompareMarkColor());
+
+    paramList.ClearCompareMarks();
+    EXPECT_TRUE(marked().isEmpty());
+    EXPECT_EQ(grid.item(3, 1)->toolTip(), "");
+    EXPECT_NE(cellColour(3), TKSVParamList::CompareMarkColor());
+}
+
 TEST_F(ParamListTest, EmptyListGivesOneBlankRow)
 {
     paramList.BuildRows(&cmdList, -1);
