@@ -76,7 +76,8 @@ void TmLED::mousePressEvent(QMouseEvent *Event)
 
 void TmLED::mouseReleaseEvent(QMouseEvent *Event)
 {
-    if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()))
+    if (Event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(Event);
+    if (rect().contains(Event->position().toPoint()))
         emit clicked();
-    QWidget::mouseReleaseEvent(Event);
 }
