@@ -5,4 +5,6 @@ void IdentifyBench();
 void MonitorPassBench();
 void ScopePassBench();
 void MonitorCpuBench();
+// The Monitor page's window while it polls: event-loop stalls and CPU.
+void MonitorPageBench();
 void FirmwareBench();

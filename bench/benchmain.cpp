@@ -1,8 +1,9 @@
-// ksvbench [identify] [monitor] [scope] [cpu] [firmware]: the benchmarks named, or all of them.
+// ksvbench [identify] [monitor] [scope] [cpu] [page] [firmware]: the benchmarks named, or all of
+// them.
 // The simulator paces its bytes at wire time unless KSVBENCH_NO_PACING is set.
 #include "benches.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QStringList>
 
@@ -25,15 +26,18 @@ void PrintLoad(const char *when)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The page benchmark draws real widgets; no display is needed for that.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const std::vector<std::pair<QString, std::function<void()>>> benches{
         {"identify", IdentifyBench}, {"monitor", MonitorPassBench}, {"scope", ScopePassBench},
-        {"cpu", MonitorCpuBench},    {"firmware", FirmwareBench},
+        {"cpu", MonitorCpuBench},    {"page", MonitorPageBench}, {"firmware", FirmwareBench},
     };
     const QStringList chosen = app.arguments().mid(1);
     for (const QString &name : chosen)
         if (std::find_if(benches.begin(), benches.end(), [&](const auto &b) { return b.first == name; }) == benches.end()) {
-            std::fprintf(stderr, "usage: ksvbench [identify] [monitor] [scope] [cpu] [firmware]\n");
+            std::fprintf(stderr, "usage: ksvbench [identify] [monitor] [scope] [cpu] [page] [firmware]\n");
             return 2;
         }
     for (const auto &[name, run] : benches) {

@@ -216,8 +216,11 @@ void TKSVMainForm::closeEvent(QCloseEvent *Event)
     QMainWindow::closeEvent(Event);
 }
 
+// The Space-key rule sees a key before the control with the focus does.
 bool TKSVMainForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+    if (SpaceKeyFilter(Watched, Event))
+        return true;
     if (auto *edit = qobject_cast<QLineEdit *>(Watched); edit && FAnalogInputEdits.contains(edit)) {
         if (Event->type() == QEvent::KeyPress)
             return LEditAnaInputsKeyPress(edit, static_cast<QKeyEvent *>(Event));
@@ -226,7 +229,7 @@ bool TKSVMainForm::eventFilter(QObject *Watched, QEvent *Event)
             return true;
         }
     }
-    return SpaceKeyFilter(Watched, Event);
+    return false;
 }
 
 // Space-key rule: every Space press reaches the rule once, before the control with the focus.

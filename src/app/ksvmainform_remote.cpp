@@ -74,8 +74,8 @@ void TKSVMainForm::ConnectRemoteControlPanel()
     connect(CBoxRemoteCtrlEnable, &QCheckBox::clicked, this, &TKSVMainForm::CBoxRemoteCtrlEnableClick);
     connect(BtnRemoteControl, &QPushButton::clicked, this, &TKSVMainForm::BtnRemoteControlClick);
     connect(TBarAnaInputs, &QSlider::valueChanged, this, &TKSVMainForm::TBarAnaInputsChange);
-    for (QLineEdit *edit : LEditPinX)
-        edit->installEventFilter(this);
+    // Keys and double clicks of the analogue edits reach eventFilter, which watches the whole
+    // application.
     connect(qApp, &QApplication::focusChanged, this, &TKSVMainForm::AnalogInputFocusChanged);
 }
 

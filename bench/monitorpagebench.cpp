@@ -1,0 +1,148 @@
+// The Monitor page while it polls: the longest time the GUI thread's event loop does not run
+// and the CPU share of the process, with the read-outs and the sixteen LEDs drawn as on the
+// window. The simulator runs as its own process, so its CPU is not counted.
+#include "benches.h"
+#include "benchmodule.h"
+#include "processcpu.h"
+
+#include "ksvmodcommprot.h"
+#include "ksvmonitor.h"
+#include "osnamedled.h"
+#include "osthreadtimer_sl.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+
+#include <sys/resource.h>
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+constexpr int Seconds = 20;
+
+// The monitor and sixteen LEDs in one shown window, fed by the engine as the main window is.
+class TMonitorPage {
+public:
+    explicit TMonitorPage(TKSVModCommProt &engine)
+    {
+        auto *rows = new QWidget(&FWindow);
+        auto *leds = new QWidget(&FWindow);
+        auto *ledLayout = new QGridLayout(leds);
+        for (int i = 0; i < int(FLeds.size()); ++i) {
+            FLeds[i] = new TosNamedLed(leds);
+            ledLayout->addWidget(FLeds[i], i % 8, i / 8);
+        }
+        auto *layout = new QHBoxLayout(&FWindow);
+        layout->addWidget(rows, 1);
+        layout->addWidget(leds);
+        FMonitor.SetParent(rows);
+        FMonitor.SetVisibleParamKind(vpMax);
+        FMonitor.OnNewStatusInfo = [this](TKSVMonitor *, uint16_t status) {
+            for (int i = 0; i < int(FLeds.size()); ++i)
+                FLeds[i]->SetState((status >> i) & 1 ? lsOn : lsOff);
+            ++StatusWords;
+        };
+        FWindow.resize(1000, 900);
+        FWindow.show();
+        FMonitor.ShowMonitor();
+        engine.SetMonitor(&FMonitor);
+    }
+
+    int StatusWords = 0;
+
+private:
+    QWidget FWindow;
+    TKSVMonitor FMonitor;
+    std::array<TosNamedLed *, 16> FLeds{};
+};
+
+struct TRun {
+    int Passes = 0;
+    double WallMs = 0;
+    double CpuMs = 0;
+    double LongestStallMs = 0;
+    int StallsOver10 = 0;
+    int StallsOver40 = 0;
+};
+
+// Polls for Seconds; with a probe, a 1 ms timer measures the gaps in the event loop (the probe
+// costs CPU of its own, so CPU is taken from a run without it).
+TRun Poll(const QString &port, TModBaudrate rate, bool wholePass, bool probe)
+{
+    TRun run;
+    TKSVModCommProt engine;
+    TMonitorPage page(engine);
+    if (!TBenchModule::Identify(engine, port, rate))
+        return run;
+    if (wholePass)
+        engine.Timer()->OnTimer = [&engine](TosBaseTimerThread *) { engine.PollMonitor(); };
+    QTimer probeTimer;
+    probeTimer.setTimerType(Qt::PreciseTimer);
+    QElapsedTimer sinceLast;
+    QObject::connect(&probeTimer, &QTimer::timeout, [&] {
+        const double gap = double(sinceLast.nsecsElapsed()) / 1e6;
+        sinceLast.restart();
+        run.LongestStallMs = std::max(run.LongestStallMs, gap);
+        run.StallsOver10 += gap > 10;
+        run.StallsOver40 += gap > 40;
+    });
+    QEventLoop loop;
+    QTimer::singleShot(Seconds * 1000, &loop, &QEventLoop::quit);
+    const double cpuBefore = CpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    engine.SetOperatingMode(cmMonitor);
+    if (probe) {
+        sinceLast.start();
+        probeTimer.start(1);
+    }
+    loop.exec();
+    probeTimer.stop();
+    engine.SetOperatingMode(cmIdle);
+    run.WallMs = double(wall.nsecsElapsed()) / 1e6;
+    run.CpuMs = CpuMs() - cpuBefore;
+    run.Passes = page.StatusWords;
+    engine.Disconnect();
+    return run;
+}
+
+void MeasureMonitorPage(TModBaudrate rate)
+{
+    TBenchModule module;
+    QProcess simulator;
+    simulator.start(QStringLiteral(KSVSIM_EXE), module.SimulatorArguments(ModBaudrates[rate]));
+    if (!simulator.waitForReadyRead(5000)) {
+        std::printf("monitor page: ksvsim did not start (%s)\n", KSVSIM_EXE);
+        return;
+    }
+    const QString port = QString::fromLocal8Bit(simulator.readLine()).trimmed();
+    for (const bool wholePass : {true, false}) {
+        const TRun stalls = Poll(port, rate, wholePass, true);
+        const TRun cpu = Poll(port, rate, wholePass, false);
+        std::printf("monitor page %6d bit/s, %s: %d passes in %.1f s; longest event-loop stall %.1f ms, gaps over "
+                    "10 ms: %d, over 40 ms: %d; process CPU %.2f %% of one core (%d passes)\n",
+                    ModBaudrates[rate], wholePass ? "whole pass at once " : "one value per turn", stalls.Passes,
+                    stalls.WallMs / 1000.0, stalls.LongestStallMs, stalls.StallsOver10, stalls.StallsOver40,
+                    cpu.WallMs > 0 ? 100.0 * cpu.CpuMs / cpu.WallMs : 0.0, cpu.Passes);
+        std::fflush(stdout);
+    }
+    simulator.terminate();
+    simulator.waitForFinished(5000);
+}
+
+} // namespace
+
+void MonitorPageBench()
+{
+    // As the window does: a higher priority where the user may raise it.
+    setpriority(PRIO_PROCESS, 0, -10);
+    MeasureMonitorPage(mb9600);
+    MeasureMonitorPage(mb115200);
+}
