@@ -46,7 +46,7 @@ void TMonitorForm::CreateControls()
     FPanel3->setObjectName(QStringLiteral("Panel3"));
     FPanel3->installEventFilter(this);
     // One whole row across, one row high at least.
-    FPanel3->setMinimumSize(SelectorWidth + PanelWidth + 3 * RowMargin, RowHeight() + 2 * RowMargin);
+    FPanel3->setMinimumSize(SelectorWidth + RowMargin + PanelWidth + 10, RowHeight() + 2 * RowMargin);
     FNB->addWidget(FPanel3);
     // A page for choosing values from a list; nothing fills or shows it.
     FCheckListBox1 = new QListWidget;
