@@ -36,7 +36,9 @@ void CheckFtdiLatency(const QString &PortName, const QString &SysfsRoot, QWidget
 {
     if (FtdiLatencyMs(PortName, SysfsRoot) <= LatencyLimitMs)
         return;
-    AdvMessageDlg(QStringLiteral("Please change the \"Latency Timer\" to 2 ms (Device Manager:") + PortName +
-                      QStringLiteral(" /expanded setup) for correct MONITOR/OSCILLOSCOPE function!"),
+    // How to set it by hand on this system: the driver's own file, writable by root.
+    AdvMessageDlg(QStringLiteral("Please change the \"Latency Timer\" to 2 ms (for ") + PortName +
+                      QStringLiteral(": echo 1 | sudo tee /sys/bus/usb-serial/devices/") + TtyName(PortName) +
+                      QStringLiteral("/latency_timer) for correct MONITOR/OSCILLOSCOPE function!"),
                   mkInformation, mbOK, Parent);
 }

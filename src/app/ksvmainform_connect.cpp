@@ -115,14 +115,18 @@ void TKSVMainForm::ConnectActExecute()
         ShowConnectionState(false);
         return;
     }
-    if (FPortInUse == TSimulatedPort::EntryText()) {
+    const bool simulated = FPortInUse == TSimulatedPort::EntryText();
+    if (simulated)
         FKSVModProt->SetPortName(DevicePathOf(FPortInUse)); // starts the module again if it was stopped
-    } else {
+    TBusyCursor connecting;
+    const bool connected = FKSVModProt->Connect();
+    // Checked once the port is open: opening asks the adapter's driver for low latency, so only
+    // an adapter that refused it is reported.
+    if (!simulated && (connected || FKSVModProt->PortOpen())) {
+        connecting.Restore();
         busy.Restore();
         CheckFtdiLatency(FKSVModProt->PortName(), FSysfsRoot, this);
     }
-    TBusyCursor connecting;
-    const bool connected = FKSVModProt->Connect();
     ShowConnectionState(connected);
     // Nothing stops the connection quietly: the reason shows where the operations report.
     if (!connected)

@@ -1,5 +1,7 @@
 #include "comport.h"
 
+#include "portaccess.h"
+
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <QThread>
@@ -10,11 +12,16 @@
 #include <thread>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <linux/serial.h>
+#endif
 
 namespace {
 
@@ -85,7 +92,12 @@ void TComPort::Open()
     const QByteArray path = FPort.toLocal8Bit();
     const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        ThrowError("cannot open");
+        throw EComPort(TPortAccess::OpenFailureText(FPort, errno).toStdString());
+    // Another program that locked the port (as this one does) is using it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        throw EComPort(TPortAccess::BusyText(FPort).toStdString());
+    }
     FFd = fd;
     try {
         ApplyLineSettings(false);
@@ -98,12 +110,32 @@ void TComPort::Open()
     // just before a reopen that the far end has not read yet.
     tcflush(fd, TCIFLUSH);
     FPseudoTerminal = IsPseudoTerminal(fd);
+    RequestLowLatency();
     // The notification needs the event loop of the port's own thread.
     if (QThread::currentThread() == thread()) {
         FNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(FNotifier, &QSocketNotifier::activated, this, &TComPort::HandleActivated);
         FNotifierOff = false;
     }
+}
+
+// USB-serial drivers hold received bytes up to their latency timer (16 ms by default on FTDI
+// adapters) unless asked for low latency, which an ordinary user may do. Drivers that do not
+// know the request, and pseudo-terminals, refuse it: the port then works as it is.
+void TComPort::RequestLowLatency()
+{
+    FLowLatency = false;
+#ifdef __linux__
+    serial_struct serial{};
+    if (::ioctl(FFd, TIOCGSERIAL, &serial) != 0)
+        return;
+    if (!(serial.flags & ASYNC_LOW_LATENCY)) {
+        serial.flags |= ASYNC_LOW_LATENCY;
+        if (::ioctl(FFd, TIOCSSERIAL, &serial) != 0)
+            return;
+    }
+    FLowLatency = true;
+#endif
 }
 
 void TComPort::ApplyLineSettings(bool drainFirst)

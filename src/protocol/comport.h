@@ -46,9 +46,14 @@ public:
     void SetBaudRate(int rate);
     int BaudRate() const { return FBaudRate; }
 
-    void Open();   // throws EComPort
+    // Opens the port and locks it for this program alone; asks the driver for low latency.
+    // Throws EComPort with a message that says why the port cannot be used.
+    void Open();
     void Close();  // drains output, never throws
     bool Connected() const { return FFd >= 0; }
+    // Whether the driver took the low-latency setting (USB adapters answer within about 1 ms
+    // instead of their default 16 ms); false where it refuses, e.g. on a pseudo-terminal.
+    bool LowLatency() const { return FLowLatency; }
 
     void SetTimeouts(const TComTimeouts &timeouts);
     TComTimeouts Timeouts() const;
@@ -80,6 +85,7 @@ public:
 
 private:
     void ApplyLineSettings(bool drainFirst);
+    void RequestLowLatency();
     void ThrowError(const char *what) const;
     void NoteWritten(int count);
     void ArmNotifier();
@@ -93,6 +99,7 @@ private:
     QSocketNotifier *FNotifier = nullptr;
     std::atomic<bool> FNotifierOff{false};
     bool FPseudoTerminal = false;
+    bool FLowLatency = false;
     std::atomic<quint64> FBytesWritten{0};
     std::atomic<quint64> FBytesRead{0};
     // When the bytes written so far will have left the line.

@@ -42,8 +42,9 @@ TEST(FtdiLatencyTest, WarnsOnlyAboutTheAdapterBehindThePortAboveTwoMs)
         CheckFtdiLatency(c.Port, sysfs.path());
         SetAdvMessageAnswerer({});
         const QStringList expected =
-            c.Warned ? QStringList{QStringLiteral("Please change the \"Latency Timer\" to 2 ms (Device Manager:") +
-                                   c.Port + " /expanded setup) for correct MONITOR/OSCILLOSCOPE function!"}
+            c.Warned ? QStringList{QStringLiteral("Please change the \"Latency Timer\" to 2 ms (for ") + c.Port +
+                                   ": echo 1 | sudo tee /sys/bus/usb-serial/devices/ttyUSB0/latency_timer) for "
+                                   "correct MONITOR/OSCILLOSCOPE function!"}
                      : QStringList{};
         EXPECT_EQ(shown, expected) << (c.Latency ? c.Latency : "none") << " " << c.Port;
     }

@@ -2,6 +2,7 @@
 
 #include "infotextwords.h"
 #include "ksvmonitorintf.h"
+#include "portaccess.h"
 #include "ui/params/paramstestutil.h"
 
 #include <QCheckBox>
@@ -14,6 +15,10 @@
 #include <QStackedWidget>
 
 #include <atomic>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -188,6 +193,25 @@ TEST_F(MainFormTest, ConnectThatCannotOpenThePortTellsWhy)
     EXPECT_TRUE(Messages.isEmpty());
     EXPECT_TRUE(Find<QLabel>("LabelProgress")->text().contains("ttyKSVNONE"))
         << Find<QLabel>("LabelProgress")->text().toStdString();
+}
+
+// Another program holds the port: the status line says the port is busy.
+TEST_F(MainFormTest, ConnectToABusyPortSaysSo)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const QString port = QString::fromLatin1(ptsname(master));
+    const int other = ::open(port.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    Open({}, port);
+    Keys("Ctrl+A");
+    EXPECT_EQ(Panel(0), "port closed");
+    EXPECT_EQ(Find<QLabel>("LabelProgress")->text(), TPortAccess::BusyText(port));
+    ::close(other);
+    ::close(master);
 }
 
 TEST_F(MainFormTest, EditedParameterIsWrittenAndReadBackFromTheModule)

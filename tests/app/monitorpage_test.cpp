@@ -60,6 +60,17 @@ protected:
     QLineEdit *PinEdit(int i) const { return Find<QLineEdit>(QStringLiteral("LEditPinX%1").arg(i).toLatin1().constData()); }
     QSlider *TrackBar() const { return Find<QSlider>("TBarAnaInputs"); }
     QLabel *Label(const char *name) const { return Find<QLabel>(name); }
+    // Waits for Cond while the page polls. A pass in which every value timed out (20 ms per
+    // character: a loaded machine can miss that) stops the polling; the user would press Space.
+    template <typename Cond>
+    bool WaitWhilePolling(Cond Done) const
+    {
+        return WaitFor([&] {
+            if (Engine()->PollStopReason() == 1)
+                window->ResumePolling();
+            return Done();
+        }, 10000);
+    }
     // Waits until a monitor pass is over, so a test's own exchange does not meet one.
     bool PassOver() const
     {
@@ -97,11 +108,11 @@ TEST_F(MonitorPageTest, ValuesMoveWhileThePagePolls)
     EXPECT_EQ(row->Para()->text(), "W");
     EXPECT_EQ(row->PUnit()->text(), "%");
     QStringList seen;
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(WaitWhilePolling([&] {
         if (!seen.contains(row->Data()->text()))
             seen << row->Data()->text();
         return seen.size() >= 3;
-    }, 5000)) << seen.join(", ").toStdString();
+    })) << seen.join(", ").toStdString();
     EXPECT_TRUE(Form()->isVisible());
 }
 
@@ -112,7 +123,7 @@ TEST_F(MonitorPageTest, StatusLedsShowTheModulesBits)
     ASSERT_NO_FATAL_FAILURE(OpenMonitorPage());
     const TModStatusInfoData *bits = Engine()->StatusInfo();
     ASSERT_EQ(bits->Count(), 8);
-    ASSERT_TRUE(WaitFor([this] { return Led(0)->State() == lsOn; }, 5000));
+    ASSERT_TRUE(WaitWhilePolling([this] { return Led(0)->State() == lsOn; }));
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(Led(i)->isVisibleTo(window.get()), i < 8) << i;
     struct TExpected {

@@ -125,7 +125,7 @@ TEST_F(CtlDiffTest, ExitCodesForUsageFileAndModuleProblems)
         {{"diff", Par(), Par(), "--module", "1"}, 2, "ksvctl: --module applies to .ksv files only"},
         {{"--port", Port, "diff", File("missing.ksv")}, 3, "ksvctl: cannot read " + File("missing.ksv")},
         {{"diff", Ksv(), Par(), "--module", "2"}, 3, "ksvctl: " + Ksv() + " holds 1 modules; there is no module 2"},
-        {{"--port", "/nonexistent/tty", "diff", Par()}, 4, "ksvctl: cannot open the port /nonexistent/tty"},
+        {{"--port", "/nonexistent/tty", "diff", Par()}, 4, "ksvctl: cannot open the port /nonexistent/tty: No such file or directory"},
     };
     for (const auto &c : cases) {
         const TRun run = RunCtl(c.Args);

@@ -120,7 +120,8 @@ TEST_P(CtlNoModuleTest, FailsWithOneSentenceNamingThePort)
 INSTANTIATE_TEST_SUITE_P(
     Ports, CtlNoModuleTest,
     ::testing::Values(TNoModuleCase{"SilentPort", true, "ksvctl: no module answered on %1 at 9600 bit/s"},
-                      TNoModuleCase{"MissingDevice", false, "ksvctl: cannot open the port %1"}),
+                      TNoModuleCase{"MissingDevice", false,
+                                    "ksvctl: cannot open the port %1: No such file or directory"}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(CtlTest, ModuleWithoutDescriptionNamesTheMissingExtensionFile)

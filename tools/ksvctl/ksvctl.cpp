@@ -233,7 +233,7 @@ bool TKsvCtl::Connect()
     if (FEngine->Connect())
         return true;
     if (!FEngine->PortOpen())
-        Fail(ecModule, "cannot open the port " + Where());
+        Fail(ecModule, FEngine->PortError().isEmpty() ? "cannot open the port " + Where() : FEngine->PortError());
     else if (FOptions.Fast && FEngine->BaudRate() == FOptions.FastRate)
         Fail(ecModule, QStringLiteral("the module on %1 did not answer after the switch to %2 bit/s")
                            .arg(Where())
