@@ -2,6 +2,7 @@
 // long operations.
 #include "ksvmainform.h"
 
+#include "advmessagedlg.h"
 #include "cmdtables.h"
 #include "ksv500optionsdlg.h"
 #include "ksvmodcommprot.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +118,16 @@ TKSVMainForm::~TKSVMainForm()
     StopScopeTimer();
     FKSVModProt->SetMonitor(nullptr);
     FKSVModProt->OnDigitalInputStateInfo = {};
+}
+
+void TKSVMainForm::OpenOfflineFile(const QString &Path)
+{
+    if (!QFileInfo(Path).isFile()) {
+        AdvMessageDlg(QStringLiteral("The file \"%1\" does not exist.").arg(Path), mkError, mbOK, this);
+        return;
+    }
+    if (!FParamFileActions->LoadOfflineCmdList(QFileInfo(Path).absoluteFilePath()))
+        ShowNotice(QStringLiteral("No module data loaded from ") + Path);
 }
 
 QRect TKSVMainForm::InitialGeometry(const QRect &WorkArea)

@@ -55,6 +55,9 @@ public:
     // even when the system does not list it and selected instead of the stored port, and the
     // module behind "Simulated module".
     void AddCommandLinePort(const QString &Path);
+    // A .ksv file given on the command line (or opened from a file manager): loaded as offline
+    // data once the window is shown.
+    void OpenOfflineFile(const QString &Path);
     TSimulatedPort &SimulatedPort() { return *FSimulatedPort; }
     // Where the USB-serial adapters' latency settings are read (a fake tree in tests).
     void SetSysfsRoot(const QString &Root) { FSysfsRoot = Root; }

@@ -18,11 +18,15 @@ int main(int argc, char *argv[])
                                                  "/dev/ttyUSB0), also one the system does not list."),
                                   QStringLiteral("path"));
     options.addOption(port);
+    options.addPositionalArgument(QStringLiteral("file"),
+                                  QStringLiteral("A .ksv file to load as offline data."), QStringLiteral("[file]"));
     options.process(app);
 
     TKSVMainForm window;
     if (options.isSet(port))
         window.AddCommandLinePort(options.value(port));
     window.show();
+    if (!options.positionalArguments().isEmpty())
+        window.OpenOfflineFile(options.positionalArguments().first());
     return app.exec();
 }

@@ -199,8 +199,12 @@ void TParamFileActions::ModeClick(int Index)
 void TParamFileActions::MMILoadOfflineCmdListClick()
 {
     const QString file = ChooseFile(TFileChoice::fcOpen, OfflineFilter, 1);
-    if (file.isEmpty())
-        return;
+    if (!file.isEmpty())
+        LoadOfflineCmdList(file);
+}
+
+bool TParamFileActions::LoadOfflineCmdList(const QString &file)
+{
     bool loaded = false;
     {
         TBusyCursor busy;
@@ -211,6 +215,7 @@ void TParamFileActions::MMILoadOfflineCmdListClick()
     if (loaded && OnOfflineDataLoaded)
         OnOfflineDataLoaded();
     StoreParaFileDir(file);
+    return loaded;
 }
 
 void TParamFileActions::MMISaveCmdListClick()

@@ -45,6 +45,8 @@ public:
     void ModeClick(int Index);
     // File menu.
     void MMILoadOfflineCmdListClick();
+    // Loads a .ksv file as offline data (the module choice comes up when it holds several).
+    bool LoadOfflineCmdList(const QString &file);
     void MMISaveCmdListClick();
     void MMIViewKSVFileClick();
 

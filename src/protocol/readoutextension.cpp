@@ -25,11 +25,14 @@ QString ProgramDir()
 
 } // namespace
 
+// The installed data folder is found from the program's own place (<prefix>/bin/..), so an
+// installed tree works wherever it was installed to.
 QStringList ReadoutExtensionDirs()
 {
     if (!OverrideDirs().isEmpty())
         return OverrideDirs();
-    return {ProgramDir(), QStringLiteral(KSV500_DATA_DIR "/")};
+    const QString dataDir = QDir::cleanPath(ProgramDir() + QStringLiteral("../share/ksv500"));
+    return {ProgramDir(), QDir::toNativeSeparators(dataDir + QLatin1Char('/'))};
 }
 
 void SetReadoutExtensionDirs(const QStringList &dirs)

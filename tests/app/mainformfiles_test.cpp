@@ -53,24 +53,33 @@ TEST_P(MainFormFilesTest, ExportedSetGoesBackIntoTheModule)
 INSTANTIATE_TEST_SUITE_P(Formats, MainFormFilesTest, ::testing::Values("set.ksv", "set.par"),
                          [](const auto &info) { return QString::fromLatin1(info.param).section('.', 1).toStdString(); });
 
-TEST_F(MainFormFixture, OfflineDataOfTheChosenModuleAmongTwo)
+// Two modules identified one after the other, saved into one offline file.
+class TwoModulesFileTest : public MainFormFixture {
+protected:
+    void WriteTwoModules(const QString &file)
+    {
+        for (const QString &idText : {QString(), QStringLiteral("PUMP700 V2.01 ZOLT 2025-01-01")}) {
+            TSimOptions options;
+            options.Pacing = false;
+            options.IdText = idText;
+            window->SimulatedPort().Stop();
+            window->SimulatedPort().SetOptions(options);
+            ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+            ids << Engine()->ModId();
+            ASSERT_TRUE(Engine()->SaveCmdListFile(file));
+            Keys("Ctrl+A");
+            ASSERT_EQ(Panel(0), "port closed");
+        }
+        ASSERT_NE(ids[0], ids[1]);
+    }
+    QStringList ids;
+};
+
+TEST_F(TwoModulesFileTest, OfflineDataOfTheChosenModuleAmongTwo)
 {
     Open();
     const QString file = FilePath("two.ksv");
-    QStringList ids;
-    for (const QString &idText : {QString(), QStringLiteral("PUMP700 V2.01 ZOLT 2025-01-01")}) {
-        TSimOptions options;
-        options.Pacing = false;
-        options.IdText = idText;
-        window->SimulatedPort().Stop();
-        window->SimulatedPort().SetOptions(options);
-        ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
-        ids << Engine()->ModId();
-        ASSERT_TRUE(Engine()->SaveCmdListFile(file));
-        Keys("Ctrl+A");
-        ASSERT_EQ(Panel(0), "port closed");
-    }
-    ASSERT_NE(ids[0], ids[1]);
+    ASSERT_NO_FATAL_FAILURE(WriteTwoModules(file));
 
     ChosenFiles.push_back(file);
     ChosenRows.push_back(1);
@@ -89,6 +98,23 @@ TEST_F(MainFormFixture, OfflineDataOfTheChosenModuleAmongTwo)
     Action("MMILoadOfflineCmdList")->trigger();
     EXPECT_EQ(Panel(4), "");
     EXPECT_EQ(Engine()->ModId(), ids[1]);
+}
+
+// A file given on the command line (a file manager opening a .ksv) loads as offline data.
+TEST_F(TwoModulesFileTest, FileFromTheCommandLineLoadsAsOfflineData)
+{
+    Open();
+    const QString file = FilePath("two.ksv");
+    ASSERT_NO_FATAL_FAILURE(WriteTwoModules(file));
+    ChosenRows.push_back(0);
+    window->OpenOfflineFile(file);
+    EXPECT_EQ(OfferedIds, 2);
+    EXPECT_EQ(Panel(4), ids[0]);
+    EXPECT_TRUE(Engine()->CmdListValid());
+    EXPECT_TRUE(Button("SBtnMonitor")->isEnabled());
+
+    window->OpenOfflineFile(FilePath("missing.ksv"));
+    EXPECT_EQ(Messages, QStringList{"The file \"" + FilePath("missing.ksv") + "\" does not exist."});
 }
 
 } // namespace

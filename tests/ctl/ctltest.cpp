@@ -1,4 +1,5 @@
 #include "ctlfixture.h"
+#include "ksvversion.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -186,6 +187,13 @@ TEST(CtlUsageTest, HelpGoesToStandardOutput)
     const TRun run = RunCtl({"--help"});
     EXPECT_EQ(run.Code, 0);
     EXPECT_TRUE(run.Out.startsWith("usage: ksvctl"));
+}
+
+TEST(CtlUsageTest, VersionIsTheBuildsVersion)
+{
+    const TRun run = RunCtl({"--version"});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.OutLines(), QStringList{"ksvctl " KSV500_VERSION});
 }
 
 // --- parameter table, single values ----------------------------------------------------------

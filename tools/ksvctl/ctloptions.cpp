@@ -72,6 +72,8 @@ bool ParseOption(const QStringList &arguments, int &i, TCtlOptions &o, QStringLi
     QString value;
     if (option == "--help" || option == "-h") {
         o.Help = true;
+    } else if (option == "--version") {
+        o.Version = true;
     } else if (option == "--hdx") {
         o.HalfDuplex = true;
     } else if (option == "--force") {
@@ -169,7 +171,7 @@ bool TCtlOptions::Parse(const QStringList &arguments, TCtlOptions &options, QStr
             options.Args << argument;
         }
     }
-    if (options.Help)
+    if (options.Help || options.Version)
         return true;
     if (options.Command.isEmpty()) {
         error = "no command given";
@@ -185,7 +187,8 @@ bool TCtlOptions::Parse(const QStringList &arguments, TCtlOptions &options, QStr
 QString TCtlOptions::Usage()
 {
     return QStringLiteral(
-        "usage: ksvctl [--port PATH] [--rate auto|9600|19200|38400|57600|115200] [--fast RATE] [--hdx]\n"
+        "usage: ksvctl [--help | --version]\n"
+        "       ksvctl [--port PATH] [--rate auto|9600|19200|38400|57600|115200] [--fast RATE] [--hdx]\n"
         "              COMMAND [ARGS]\n"
         "commands:\n"
         "  identify                      identify the module and print a summary\n"

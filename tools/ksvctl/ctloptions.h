@@ -21,6 +21,7 @@ struct TCtlOptions {
     int Passes = 10;                  // monitor: --passes N
     int IntervalMs = 0;               // monitor: --interval MS; 0 = the engine's own interval
     bool Help = false;
+    bool Version = false;
     QString Command;
     QStringList Args;
 

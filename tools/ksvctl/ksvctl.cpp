@@ -1,4 +1,5 @@
 #include "ksvctl.h"
+#include "ksvversion.h"
 
 #include "answersplit.h"
 #include "ksvmodcommprot.h"
@@ -12,6 +13,7 @@
 #include "modtext.h"
 #include "modtextparacmd.h"
 #include "readoutextension.h"
+#include "ksvversion.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -85,6 +87,10 @@ int TKsvCtl::Run()
 {
     if (FOptions.Help) {
         Out() << TCtlOptions::Usage();
+        return ecOk;
+    }
+    if (FOptions.Version) {
+        Out() << "ksvctl " KSV500_VERSION "\n";
         return ecOk;
     }
     SetUpEngine();
