@@ -163,6 +163,7 @@ private:
     void BtnRemoteControlClick();
     void BeginAnalogInput(QLineEdit *Edit);
     void CommitAnalogInput(QLineEdit *Edit);
+    void TakeTypedAnalogValue(QLineEdit *Edit);
     void ShowAnalogInputEditing(QLineEdit *Edit, bool Editing);
     void TBarAnaInputsChange(int Position);
     void GBoxAnaInputsExit();

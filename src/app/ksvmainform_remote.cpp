@@ -248,7 +248,9 @@ void TKSVMainForm::BeginAnalogInput(QLineEdit *Edit)
     TBarAnaInputs->setValue(position); // sent by the track bar's handler when it moves
 }
 
-void TKSVMainForm::CommitAnalogInput(QLineEdit *Edit)
+// The typed value, limited to the input's range, becomes the track bar's position (sent by the
+// track bar's handler when it moves); text that is no number gives way to the position.
+void TKSVMainForm::TakeTypedAnalogValue(QLineEdit *Edit)
 {
     int min = 0;
     int max = DefaultRangeMax;
@@ -257,10 +259,15 @@ void TKSVMainForm::CommitAnalogInput(QLineEdit *Edit)
     if (IntegerText(Edit->text(), value)) {
         value = std::clamp(value, min, max);
         Edit->setText(QString::number(value));
-        TBarAnaInputs->setValue(value); // sent by the track bar's handler when it moves
+        TBarAnaInputs->setValue(value);
     } else {
         Edit->setText(QString::number(TBarAnaInputs->value()));
     }
+}
+
+void TKSVMainForm::CommitAnalogInput(QLineEdit *Edit)
+{
+    TakeTypedAnalogValue(Edit);
     ShowAnalogInputEditing(Edit, false);
     FEditedAnalogInput = nullptr;
 }
@@ -305,23 +312,16 @@ bool TKSVMainForm::LEditAnaInputsKeyPress(QLineEdit *Edit, QKeyEvent *Event)
             BeginAnalogInput(Edit);
         return true;
     }
-    int min = 0;
-    int max = DefaultRangeMax;
-    RangeOf(Edit->property("Tag").toInt(), min, max);
     if (enter) {
         ShowAnalogInputEditing(Edit, false);
         TBarAnaInputs->setEnabled(false);
-        int value = 0;
-        if (IntegerText(Edit->text(), value)) {
-            value = std::clamp(value, min, max);
-            Edit->setText(QString::number(value));
-            TBarAnaInputs->setValue(value); // sent by the track bar's handler when it moves
-        } else {
-            Edit->setText(QString::number(TBarAnaInputs->value()));
-        }
+        TakeTypedAnalogValue(Edit);
         FEditedAnalogInput = nullptr;
         return true;
     }
+    int min = 0;
+    int max = DefaultRangeMax;
+    RangeOf(Edit->property("Tag").toInt(), min, max);
     const QString text = Event->text();
     if (key == Qt::Key_Backspace || text.isEmpty() || !text.at(0).isPrint())
         return false; // Backspace, cursor movement and other keys that type nothing
