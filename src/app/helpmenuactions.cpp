@@ -12,7 +12,7 @@
 const QList<THelpMenuActions::TManual> &THelpMenuActions::Manuals()
 {
     static const QList<TManual> manuals = {
-        {"MMIManualDe", QStringLiteral("Benutzerhandbuch"), QStringLiteral("ksv500-handbuch-de.pdf")},
+        {"MMIManualDe", QStringLiteral("Benutzerhandbuch (Deutsch)"), QStringLiteral("ksv500-handbuch-de.pdf")},
         {"MMIManualEn", QStringLiteral("User Manual (English)"), QStringLiteral("ksv500-manual-en.pdf")},
         {"MMIQuickStartDe", QStringLiteral("Schnellstart mit dem simulierten Modul"),
          QStringLiteral("ksv500-schnellstart-de.pdf")},

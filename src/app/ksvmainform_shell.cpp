@@ -23,6 +23,7 @@
 #include <QPainterPath>
 #include <QPrinter>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -159,11 +160,12 @@ void TKSVMainForm::PasswordCheckRequest(const QString &Password, bool &CheckOk)
     }
 }
 
-// The action and its tool bar button (a button in a tool bar is hidden through the tool bar's
-// action for it).
+// The action, its tool bar button (a button in a tool bar is hidden through the tool bar's
+// action for it) and the page's tab, which would otherwise lead there as well.
 void TKSVMainForm::SetTerminalActionVisible(bool Visible)
 {
     ShowTerminalAct->setVisible(Visible);
+    FPageTabs->setTabVisible(pgTerminal, Visible);
     for (QAction *item : ToolBar->actions())
         if (ToolBar->widgetForAction(item) == static_cast<QWidget *>(SBtnTerminal))
             item->setVisible(Visible);

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTabBar>
 
 namespace {
 
@@ -110,6 +111,7 @@ TEST_F(MainFormShellTest, DeliveredBrandHidesTheTerminalUntilThePasswordIsAccept
     ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
     EXPECT_FALSE(Action("ShowTerminalAct")->isVisible());
     EXPECT_FALSE(Button("SBtnTerminal")->isVisible());
+    EXPECT_FALSE(Find<QTabBar>("TabsMain")->isTabVisible(3));
     Keys("Ctrl+T");
     EXPECT_EQ(Find<QStackedWidget>("NbMain")->currentIndex(), 0) << "a hidden action has no shortcut";
 
@@ -127,6 +129,7 @@ TEST_F(MainFormShellTest, DeliveredBrandHidesTheTerminalUntilThePasswordIsAccept
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_TRUE(Action("ShowTerminalAct")->isVisible());
     EXPECT_TRUE(Button("SBtnTerminal")->isVisible());
+    EXPECT_TRUE(Find<QTabBar>("TabsMain")->isTabVisible(3));
     EXPECT_GE(RowOf("I_LIMIT"), 0) << "a parameter of the password group";
     Keys("Ctrl+T");
     EXPECT_EQ(Find<QStackedWidget>("NbMain")->currentIndex(), 3);
