@@ -11,7 +11,11 @@
 #include "printrunner.h"
 #include "simlog.h"
 
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -205,6 +209,45 @@ TEST_F(MainFormPrintTest, ExportAsPdfNeedsNoPrinter)
     ChosenFiles = {FilePath("export.pdf")};
     Find<QAction>("MMIExportPdf")->trigger();
     EXPECT_TRUE(Simplified(PdfText(FilePath("export.pdf"))).contains("X_GAIN " + ModuleValue("X_GAIN") + "\n"));
+}
+
+// The two extra items follow "&Print...": enabled on the Parameter page once a module is
+// identified; the preview shows the list's pages.
+TEST_F(MainFormPrintTest, PreviewShowsTheListOnceAModuleIsIdentified)
+{
+    Open();
+    QMenu *file = Find<QMenu>("MMIFile");
+    emit file->aboutToShow();
+    EXPECT_FALSE(Action("MMIPrintPreview")->isEnabled());
+    EXPECT_FALSE(Action("MMIExportPdf")->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+    emit file->aboutToShow();
+    EXPECT_TRUE(Action("MMIPrintPreview")->isEnabled());
+    EXPECT_TRUE(Action("MMIExportPdf")->isEnabled());
+
+    int pages = -1;
+    QTimer::singleShot(0, [&pages] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        if (auto *widget = preview->findChild<QPrintPreviewWidget *>())
+            pages = widget->pageCount();
+        preview->reject();
+    });
+    Action("MMIPrintPreview")->trigger();
+    EXPECT_EQ(pages, 1) << "the demo module's list fits one page";
+}
+
+TEST_F(MainFormPrintTest, TerminalPageExportsItsText)
+{
+    BrandProfile = 0; // the Terminal action shown from the start
+    Open();
+    Find<QTextEdit>("KSVTermEditor")->setPlainText("ID\nDEMO500 terminal session");
+    Keys("Ctrl+T");
+    ASSERT_EQ(Find<QStackedWidget>("NbMain")->currentIndex(), 3);
+    ChosenFiles = {FilePath("terminal.pdf")};
+    Action("MMIExportPdf")->trigger();
+    EXPECT_TRUE(Simplified(PdfText(FilePath("terminal.pdf"))).contains("DEMO500 terminal session\n"));
 }
 
 } // namespace
