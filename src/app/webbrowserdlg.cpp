@@ -2,7 +2,6 @@
 
 #include "xmlhighlighter.h"
 
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -14,6 +13,8 @@
 #include <QStackedWidget>
 #include <QTextStream>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 TWebBrowserDlg::TWebBrowserDlg(QWidget *Parent) : QWidget(Parent, Qt::Window)
 {
@@ -81,13 +82,32 @@ bool TWebBrowserDlg::LoadText(const QString &FileName)
     return true;
 }
 
-// XML is parsed with its own declared encoding and written again indented; text that is not
-// well-formed XML is shown unchanged (as Latin-1 unless it is valid UTF-8).
+// XML is read with its own declared encoding and written again indented by two blanks, with
+// the declaration and the attributes as the file has them; text that is not well-formed XML is
+// shown unchanged (as Latin-1 unless it is valid UTF-8).
 QString TWebBrowserDlg::DisplayText(const QByteArray &Content)
 {
-    QDomDocument document;
-    if (Content.trimmed().startsWith('<') && document.setContent(Content))
-        return document.toString(2);
+    if (Content.trimmed().startsWith('<')) {
+        QString indented;
+        QXmlStreamReader reader(Content);
+        QXmlStreamWriter writer(&indented);
+        writer.setAutoFormatting(true);
+        writer.setAutoFormattingIndent(2);
+        QString declaration;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isWhitespace() || reader.tokenType() == QXmlStreamReader::EndDocument)
+                continue;
+            if (reader.tokenType() == QXmlStreamReader::StartDocument) {
+                const qsizetype end = Content.indexOf("?>");
+                declaration = QString::fromLatin1(Content.left(end + 2).trimmed()) + QLatin1Char('\n');
+                continue;
+            }
+            writer.writeCurrentToken(reader);
+        }
+        if (!reader.hasError())
+            return declaration + indented.trimmed();
+    }
     const QString utf8 = QString::fromUtf8(Content);
     return utf8.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(Content) : utf8;
 }

@@ -56,7 +56,7 @@ TEST_F(HelpMenuTest, KsvFileShowsAsIndentedText)
     Open();
     const QString file = FilePath("set.ksv");
     TTempConfigHome::WriteFile(file, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
-                                     "<ZOLT-ModulCmdList><Modul ID=\"DEMO\"><Cmd Name=\"X\">5 \xb5</Cmd></Modul>"
+                                     "<ZOLT-ModulCmdList><Modul ID=\"DEMO\" Z=\"1\" A=\"2\"><Cmd Name=\"X\">5 \xb5</Cmd></Modul>"
                                      "</ZOLT-ModulCmdList>");
     ChosenFiles = {file};
     Action("MMIViewKSVFile")->trigger();
@@ -66,7 +66,10 @@ TEST_F(HelpMenuTest, KsvFileShowsAsIndentedText)
     EXPECT_TRUE(viewer->TextView()->isReadOnly());
     EXPECT_EQ(viewer->size(), QSize(512, 348));
     const QString text = viewer->TextView()->toPlainText();
-    EXPECT_TRUE(text.contains("\n  <Modul ID=\"DEMO\">\n    <Cmd Name=\"X\">5 \u00b5</Cmd>")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<ZOLT-ModulCmdList>\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("\n  <Modul ID=\"DEMO\" Z=\"1\" A=\"2\">\n    <Cmd Name=\"X\">5 \u00b5</Cmd>"))
+        << "indented, attributes in the file's order, Latin-1 read as declared";
 
     EXPECT_EQ(TWebBrowserDlg::DisplayText("plain\ntext"), "plain\ntext");
     EXPECT_EQ(TWebBrowserDlg::DisplayText("<broken"), "<broken");
