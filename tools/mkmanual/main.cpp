@@ -8,6 +8,8 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTextStream>
 
 #include <cstdio>
@@ -20,6 +22,23 @@ QString TitleOf(const QString &Markdown)
     static const QRegularExpression heading(QStringLiteral("^# (.+)$"), QRegularExpression::MultilineOption);
     const auto match = heading.match(Markdown);
     return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+// Tables get some room inside their cells and span the text width.
+void FormatTables(QTextDocument &Document)
+{
+    for (QTextFrame *frame : Document.rootFrame()->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        QTextTableFormat format = table->format();
+        format.setCellPadding(4);
+        format.setCellSpacing(0);
+        format.setBorder(0.5);
+        format.setBorderCollapse(true);
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        table->setFormat(format);
+    }
 }
 
 } // namespace
@@ -54,6 +73,7 @@ int main(int argc, char *argv[])
     document.setDefaultFont(body);
     document.setDefaultStyleSheet(QStringLiteral("code, pre { font-family: 'DejaVu Sans Mono', monospace; }"));
     document.setMarkdown(markdown);
+    FormatTables(document);
     document.print(&writer);
     if (!QFileInfo(args[2]).isFile() || QFileInfo(args[2]).size() == 0) {
         std::fprintf(stderr, "mkmanual: %s was not written\n", qPrintable(args[2]));
