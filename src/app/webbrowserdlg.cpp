@@ -19,6 +19,8 @@
 TWebBrowserDlg::TWebBrowserDlg(QWidget *Parent) : QWidget(Parent, Qt::Window)
 {
     setObjectName(QStringLiteral("WebBrowserDlg"));
+    // An open document must not keep the program running once the main window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     WBrowser = new QStackedWidget(this);
     WBrowser->setObjectName(QStringLiteral("WBrowser"));
     FPdf = new QPdfDocument(this);

@@ -295,6 +295,26 @@ TEST_F(MainFormShellTest, HiddenSequenceOpensTheOptionsOnlyFromAFreshOpening)
     EXPECT_TRUE(window->OptionsDlg()->ServiceTabVisible()) << "option ZOLT shows the service tab";
 }
 
+TEST(ApplInfoTest, HiddenSequenceWithoutOptionsFiresTheRequest)
+{
+    TApplInfo info;
+    info.SetHiddenInputText("/$QRNX");
+    int requests = 0;
+    info.OnHiddenOptSetReq = [&](QObject *sender) {
+        EXPECT_EQ(sender, &info);
+        EXPECT_FALSE(info.AboutBox()->isVisible()) << "the box closes first";
+        ++requests;
+    };
+    WhenModalShown<TAboutDlgForm>([](TAboutDlgForm *box) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClicks(focus ? focus : box, "/$QRNX");
+        if (box->isVisible())
+            box->accept();
+    });
+    EXPECT_FALSE(info.ShowAbout());
+    EXPECT_EQ(requests, 1);
+}
+
 TEST(ApplOptionsTest, OnlyChangedStatesFireAnEvent)
 {
     TosApplOptions options;
