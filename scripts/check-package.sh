@@ -16,6 +16,9 @@ for f in usr/bin/ksv500 usr/bin/ksvctl usr/bin/ksvsim \
   [ -e "$root/$f" ] || { echo "package lacks $f"; exit 1; }
 done
 [ -d "$root/usr/share/ksv500" ] || { echo "package lacks usr/share/ksv500/"; exit 1; }
+for manual in ksv500-manual-en ksv500-handbuch-de ksvctl-en serial-ports-en; do
+  [ -s "$root/usr/share/ksv500/$manual.pdf" ] || { echo "package lacks the manual $manual.pdf"; exit 1; }
+done
 desktop-file-validate "$root/usr/share/applications/ksv500.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.ksv500.metainfo.xml" >/dev/null
 dpkg-deb -f "$deb" Depends | grep -q libqt6serialport6 || { echo "dependencies not taken from the programs"; exit 1; }

@@ -2,9 +2,9 @@
 # Installs the Debian 12 packages needed to build, run and test KSV500, when any is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
-          qt6-base-dev qt6-serialport-dev libgl-dev
+          qt6-base-dev qt6-serialport-dev qt6-pdf-dev libgl-dev
           googletest libgtest-dev libgmock-dev
-          libxml2-utils binutils srecord
+          libxml2-utils binutils srecord poppler-utils
           fonts-dejavu-core
           dpkg-dev file gzip desktop-file-utils appstream)
 missing=()

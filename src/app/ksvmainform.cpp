@@ -16,6 +16,7 @@
 #include "periodictimer.h"
 #include "portselector.h"
 #include "simulatedport.h"
+#include "ksvversion.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -105,6 +106,7 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     FParameterPanel->Connect(FParamFileActions);
     FTerminalPanel->Connect(FParamFileActions);
     FParamCompareActions = new TParamCompareActions(FKSVModProt.get(), FKSVParamList.get(), FParamFileActions, this);
+    CreateShellComponents();
     connect(FParameterPanel->BtnCompare(), &QPushButton::clicked, FParamCompareActions,
             &TParamCompareActions::CompareWithFileClick);
 
@@ -191,6 +193,7 @@ void TKSVMainForm::FirstShow()
     ShowConnectionState(false);
     if (SGridParaList->focusPolicy() != Qt::NoFocus)
         SGridParaList->setFocus();
+    ApplyBrandProfile(FBrandProfile < 0 ? KSV500_BRAND_PROFILE : FBrandProfile);
     BtnRemoteControl->setEnabled(CBoxRemoteCtrlEnable->isChecked());
 }
 

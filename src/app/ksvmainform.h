@@ -26,6 +26,8 @@ class QTextEdit;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class TApplInfo;
+class THelpMenuActions;
 class TKSV500OptionsDlg;
 class TKSVModCommProt;
 class TKSVMonitor;
@@ -39,6 +41,9 @@ class TPeriodicTimer;
 class TPortSelector;
 class TSimulatedPort;
 class TosApplIni;
+class TosApplOptions;
+class TosPasswordDlg;
+class TWebBrowserDlg;
 
 // The program's main window. It owns the long-lived components (protocol engine, parameter
 // table, settings file and dialog, parameter-file handlers) and wires them together; the
@@ -82,6 +87,16 @@ public:
     TKSV500OptionsDlg *OptionsDlg() const { return FOptionsDlg; }
     TParamFileActions *ParamFileActions() const { return FParamFileActions; }
     TParamCompareActions *ParamCompareActions() const { return FParamCompareActions; }
+
+    // How the program presents itself (own brand or a private label), applied at the first
+    // show: the build's profile unless another is set before.
+    void SetBrandProfile(int Profile) { FBrandProfile = Profile; }
+    void ApplyBrandProfile(int Profile);
+    TApplInfo *ApplInfo() const { return FApplInfo; }
+    TosApplOptions *ApplOpt() const { return FApplOpt; }
+    TosPasswordDlg *PasswordDlg() const { return FPasswordDlg; }
+    TWebBrowserDlg *WebBrowserDlg() const { return FWebBrowserDlg; }
+    THelpMenuActions *HelpMenuActions() const { return FHelpMenuActions; }
 
     // The scope sampling timer, running while the Scope page is shown, and its period.
     bool ScopeTimerActive() const;
@@ -173,6 +188,17 @@ private:
     bool RangeOf(int Tag, int &Min, int &Max) const;
     QLabel *LabelOf(QLineEdit *Edit) const;
 
+    // About box, hidden options, expert password, Help menu (ksvmainform_shell.cpp).
+    void CreateShellComponents();
+    void CreateHelpMenu();
+    void PasswordCheckRequest(const QString &Password, bool &CheckOk);
+    void ApplOptStateChanged(const QString &Name, bool Enabled);
+    void SetTerminalActionVisible(bool Visible);
+    // Prints the current page through the print dialog, a preview or a PDF file (Mode is a
+    // TPrintRunner::TMode).
+    void PrintPage(int Mode);
+    void CreatePrintItems();
+
     // Components.
     // Declared so that each goes before what it uses: the timer calls the engine, the engine
     // may talk to the simulated module.
@@ -185,9 +211,15 @@ private:
     TKSV500OptionsDlg *FOptionsDlg = nullptr;
     TParamFileActions *FParamFileActions = nullptr;
     TParamCompareActions *FParamCompareActions = nullptr;
+    TApplInfo *FApplInfo = nullptr;
+    TosApplOptions *FApplOpt = nullptr;
+    TosPasswordDlg *FPasswordDlg = nullptr;
+    TWebBrowserDlg *FWebBrowserDlg = nullptr;
+    THelpMenuActions *FHelpMenuActions = nullptr;
 
     // State.
     bool FFirstShow = true;
+    int FBrandProfile = -1; // -1: the build's
     bool FConnected = false; // the connect button's flag: the connect action toggles on it
     QString FPortInUse;      // the selector entry the engine's port was set from
     QString FCommandLinePort; // selected at the first show instead of the stored port
@@ -275,4 +307,6 @@ private:
     QAction *MMISendFirmware = nullptr;
     QAction *MMIFirmwareUpdate = nullptr;
     QAction *MMIAbout = nullptr;
+    QAction *MMIPrintPreview = nullptr;
+    QAction *MMIExportPdf = nullptr;
 };

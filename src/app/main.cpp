@@ -4,22 +4,56 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+namespace {
+
+// The program's options; --help and --version come with the parser.
+void DescribeOptions(QCommandLineParser &Parser, const QCommandLineOption &Port)
+{
+    Parser.setApplicationDescription(
+        QStringLiteral("Commissioning and service of control modules on a serial line.\n\n"
+                       "Settings are kept in $XDG_CONFIG_HOME/ZOLT/ksv500.ini (~/.config by default).\n"
+                       "The manuals open from the Help menu. To try the program without a module, pick\n"
+                       "\"Simulated module\" in the port selector."));
+    Parser.addHelpOption();
+    Parser.addVersionOption();
+    Parser.addOption(Port);
+    Parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A .ksv file to load as offline data."),
+                                 QStringLiteral("[file]"));
+}
+
+// True when the command line only asks for the help or the version: these are answered on the
+// terminal without a window, so they work without a display too.
+bool OnlyAsksForInformation(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "--help-all" || arg == "-v" || arg == "--version")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationVersion(QStringLiteral(KSV500_VERSION));
-
-    QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Commissioning and service of control modules on a serial line."));
-    options.addHelpOption();
-    options.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("Device path to select in the port selector (for example "
                                                  "/dev/ttyUSB0), also one the system does not list."),
                                   QStringLiteral("path"));
-    options.addOption(port);
-    options.addPositionalArgument(QStringLiteral("file"),
-                                  QStringLiteral("A .ksv file to load as offline data."), QStringLiteral("[file]"));
+    if (OnlyAsksForInformation(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationVersion(QStringLiteral(KSV500_VERSION));
+        QCommandLineParser options;
+        DescribeOptions(options, port);
+        options.process(app); // prints and exits
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(KSV500_VERSION));
+    QCommandLineParser options;
+    DescribeOptions(options, port);
     options.process(app);
 
     TKSVMainForm window;

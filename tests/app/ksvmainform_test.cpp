@@ -249,6 +249,9 @@ TEST_F(MainFormTest, PagesSetTheModeAndTheSamplingTimer)
                                      "Befor running oscilloscope, the module needed identified!"}));
     EXPECT_EQ(Find<QStackedWidget>("NbMain")->currentIndex(), 0);
     ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+    // The delivered brand hides the Terminal action until the expert password is accepted.
+    EnterPassword({Module()->Options().Password});
+    ASSERT_TRUE(Action("ShowTerminalAct")->isVisible());
 
     struct TCase {
         const char *Keys;

@@ -13,16 +13,19 @@
 #include "portselector.h"
 #include "simmodule.h"
 #include "simulatedport.h"
+#include "simplepasswform.h"
 #include "tempconfighome.h"
 #include "waitfor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <deque>
@@ -74,6 +77,8 @@ protected:
         options.Pacing = false;
         window->SimulatedPort().SetOptions(options);
         window->SetSysfsRoot(sysfs.path());
+        if (BrandProfile >= 0)
+            window->SetBrandProfile(BrandProfile);
         PortSel()->SetPortSource([systemPorts] { return systemPorts; });
         if (!commandLinePort.isEmpty())
             window->AddCommandLinePort(commandLinePort);
@@ -133,6 +138,32 @@ protected:
         Messages.clear();
     }
 
+    // Ctrl+E, then the user types each of the attempts into the password prompt and presses
+    // Enter; when the prompt is still open after the last one it is cancelled. Returns what
+    // the edit showed before each Enter.
+    QStringList EnterPassword(const QStringList &attempts)
+    {
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto *form = qobject_cast<TSimplePasswForm *>(QApplication::activeModalWidget());
+            if (!form) {
+                ADD_FAILURE() << "no password prompt";
+                return;
+            }
+            for (const QString &attempt : attempts) {
+                QTest::keyClicks(form->LEditPassword(), attempt);
+                shown << form->LEditPassword()->text();
+                QTest::keyClick(form->LEditPassword(), Qt::Key_Return);
+                if (!form->isVisible())
+                    break;
+            }
+            if (form->isVisible())
+                QTest::keyClick(form->LEditPassword(), Qt::Key_Escape);
+        });
+        Keys("Ctrl+E");
+        return shown;
+    }
+
     int RowOf(const QString &name) const
     {
         for (int row = 0; row < Grid()->rowCount(); ++row)
@@ -150,6 +181,7 @@ protected:
     QString FilePath(const QString &name) const { return filesDir.filePath(name); }
 
 
+    int BrandProfile = -1; // the build's unless a test chooses one before Open
     TTempConfigHome configHome;
     QTemporaryDir sysfs;
     QTemporaryDir filesDir;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+// The three ways of putting a document on paper that every print of the window offers: the
+// print dialog, a print preview, and a PDF file without a printer.
+class TPrintRunner {
+public:
+    enum TMode { pmPrint, pmPreview, pmPdf };
+    // Draws the document on the printer; false when there was nothing to draw.
+    using TPaint = std::function<bool(QPrinter &Printer)>;
+
+    // Returns true when the document was drawn (printed, previewed or written).
+    static bool Run(TMode Mode, const QString &DocName, const TPaint &Paint, QWidget *Parent);
+
+    // Tests answer the print dialog without showing it: the answerer may set up the printer
+    // (a PDF file, say) and returns whether the user confirmed.
+    using TPrintDialogAnswerer = std::function<bool(QPrinter &Printer)>;
+    static void SetPrintDialogAnswerer(TPrintDialogAnswerer Answerer);
+
+private:
+    static bool Confirmed(QPrinter &Printer, QWidget *Parent);
+};
