@@ -29,6 +29,8 @@ class QToolButton;
 class TKSV500OptionsDlg;
 class TKSVModCommProt;
 class TKSVMonitor;
+class TKSVPTerminal;
+class TFWUpdateDlg;
 class TModStatusInfoData;
 class TosNamedLed;
 class TKSVParamList;
@@ -75,10 +77,15 @@ public:
     TKSVModCommProt *KSVModProt() const { return FKSVModProt.get(); }
     TKSVParamList *KSVParamList() const { return FKSVParamList.get(); }
     TKSVMonitor *KSVMonitor() const { return FKSVMonitor.get(); }
+    TKSVPTerminal *KSVPTerminal() const { return FKSVPTerminal.get(); }
+    TFWUpdateDlg *FWUpdateDlg() const { return FFWUpdateDlg; }
     TosApplIni *ApplIni() const { return FApplIni; }
     TKSV500OptionsDlg *OptionsDlg() const { return FOptionsDlg; }
     TParamFileActions *ParamFileActions() const { return FParamFileActions; }
     TParamCompareActions *ParamCompareActions() const { return FParamCompareActions; }
+
+    // The firmware update's view of the window: Connect, page buttons and status panels.
+    void ShowFirmwareState(bool Active, bool ShowTerminal, bool ShowStatusText);
 
     // The scope sampling timer, running while the Scope page is shown, and its period.
     bool ScopeTimerActive() const;
@@ -131,6 +138,22 @@ private:
     void StartScopeTimer();
     int ScopeTimerPeriod() const;
 
+    // Terminal page: clear, open, save, print, the Edit menu (ksvmainform_terminal.cpp).
+    void CreateTerminal();
+    void ClearTerminalActExecute();
+    void OpenTerminalActExecute();
+    void SaveTerminalActExecute();
+    bool SaveTerminalFile(const QString &FileName);
+    QString TerminalFolder() const;
+    void PrintTerminal();
+    void PasteIntoTerminal();
+
+    // Firmware update: the assistant and the classic commands (ksvmainform_firmware.cpp).
+    void CreateFirmwareUpdate();
+    void MMIFirmwareUpdateClick();
+    void MMIEnableFWUpdateClick();
+    void MMISendFirmwareClick();
+
     // Connect and identify (ksvmainform_connect.cpp).
     void ApplyPortSelection(bool StoreSetting);
     QString DevicePathOf(const QString &Entry);
@@ -176,11 +199,13 @@ private:
     std::unique_ptr<TKSVModCommProt> FKSVModProt;
     std::unique_ptr<TKSVParamList> FKSVParamList;
     std::unique_ptr<TKSVMonitor> FKSVMonitor;
+    std::unique_ptr<TKSVPTerminal> FKSVPTerminal;
     std::unique_ptr<TPeriodicTimer> FScopeTimer; // null while no sampling timer runs
     TosApplIni *FApplIni = nullptr;
     TKSV500OptionsDlg *FOptionsDlg = nullptr;
     TParamFileActions *FParamFileActions = nullptr;
     TParamCompareActions *FParamCompareActions = nullptr;
+    TFWUpdateDlg *FFWUpdateDlg = nullptr;
 
     // State.
     bool FFirstShow = true;
@@ -188,6 +213,7 @@ private:
     QString FPortInUse;      // the selector entry the engine's port was set from
     QString FCommandLinePort; // selected at the first show instead of the stored port
     QString FSysfsRoot = QStringLiteral("/sys");
+    QString FTerminalFileName; // the file last opened on the Terminal page
     int FScopeSamplePeriodMs = 0;
     bool FInProgressEvents = false;
     QList<QCheckBox *> FDigitalInputBoxes;
