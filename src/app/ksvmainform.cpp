@@ -108,6 +108,7 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     FParamCompareActions = new TParamCompareActions(FKSVModProt.get(), FKSVParamList.get(), FParamFileActions, this);
     connect(FParameterPanel->BtnCompare(), &QPushButton::clicked, FParamCompareActions,
             &TParamCompareActions::CompareWithFileClick);
+    CreateFirmwareUpdate();
 
     CBoxPortSel->AddFixedEntry(TSimulatedPort::EntryText());
     qApp->installEventFilter(this);

@@ -174,8 +174,6 @@ void TKSVMainForm::CreateMenus()
     MMIFirmwareUpdate = AddMenuItem(MenuOptions, "MMIFirmwareUpdate", QStringLiteral("Firmware Update"));
     MMIFirmwareUpdate->setShortcutContext(Qt::WindowShortcut);
     addAction(MMIFirmwareUpdate);
-    for (QAction *item : {MMIEnableFWUpdate, MMISendFirmware, MMIFirmwareUpdate})
-        item->setEnabled(false);
 }
 
 // The settings decide which of the optional items the menus show.
