@@ -126,6 +126,9 @@ QWidget *TFWUpdateDlg::CreateMainPage()
     LEditFirmware = new QLineEdit(page);
     LEditFirmware->setObjectName(QStringLiteral("LEditFirmware"));
     LEditFirmware->setReadOnly(true);
+    // Reached by tabbing (also when a disabled button hands on the focus) it would show the
+    // whole path selected.
+    LEditFirmware->setFocusPolicy(Qt::ClickFocus);
     caption->setBuddy(LEditFirmware);
     BtnSelectFile = new QToolButton(page);
     BtnSelectFile->setObjectName(QStringLiteral("BtnSelectFile"));
