@@ -65,6 +65,27 @@ TEST_F(TerminalPageTest, TypedCommandIsAnsweredByTheModule)
     EXPECT_TRUE(Module()->Log().Commands().contains("ID"));
 }
 
+// On a half-duplex line the PC reads its own bytes back; the terminal shows them once.
+TEST_F(TerminalPageTest, HalfDuplexShowsTypedKeysOnce)
+{
+    WriteIni("[Interface]\nTranferMode=1\n");
+    TSimOptions options;
+    options.HalfDuplex = true;
+    options.BaudRate = 19200;
+    Open();
+    options.Pacing = false;
+    window->SimulatedPort().SetOptions(options);
+    ChoosePort(TSimulatedPort::EntryText());
+    Keys("Ctrl+A");
+    ASSERT_EQ(Panel(0), "port open");
+    Keys("Ctrl+T");
+    ASSERT_TRUE(WaitFor([this] { return Text().contains("CMD>"); })) << Text().toStdString();
+    Type("ID");
+    Press(Qt::Key_Return);
+    const QString answer = Module()->Module().IdText();
+    EXPECT_TRUE(WaitFor([&] { return Text().contains("CMD>ID\n" + answer + "\nCMD>"); })) << Text().toStdString();
+}
+
 TEST_F(TerminalPageTest, SaveAsksUntilAFileWasOpened)
 {
     ASSERT_NO_FATAL_FAILURE(OpenTerminalPage());
