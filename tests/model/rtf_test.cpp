@@ -2,6 +2,7 @@
 #include "rtfwriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -84,24 +85,37 @@ TEST(RtfTest, ReadsWhatWordProcessorsWrite)
     EXPECT_EQ(Lines(TextOf(wordpad)), Lines(SampleText));
 }
 
+// Both ways through LibreOffice: its RTF of the sample reads as the sample, and our RTF
+// converted by it to text is the sample.
 TEST(RtfTest, ConvertsWithLibreOfficeWhenInstalled)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed; the committed sample covers it";
     QTemporaryDir dir;
-    QFile text(dir.filePath(QStringLiteral("terminal.txt")));
+    const auto convert = [&](const QString &input, const QString &format) {
+        QProcess office;
+        office.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                               QStringLiteral("--headless"), QStringLiteral("--convert-to"), format, input,
+                               QStringLiteral("--outdir"), dir.filePath(QStringLiteral("out"))});
+        EXPECT_TRUE(office.waitForFinished(100000));
+        QFile output(dir.filePath(QStringLiteral("out/") + QFileInfo(input).completeBaseName() + u'.' +
+                                  format.section(u':', 0, 0)));
+        EXPECT_TRUE(output.open(QIODevice::ReadOnly)) << office.readAllStandardError().toStdString();
+        return output.readAll();
+    };
+    QFile text(dir.filePath(QStringLiteral("sample.txt")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write(SampleText.toUtf8());
     text.close();
-    QProcess office;
-    office.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
-                           text.fileName(), QStringLiteral("--outdir"), dir.path()});
-    ASSERT_TRUE(office.waitForFinished(100000));
-    QFile rtf(dir.filePath(QStringLiteral("terminal.rtf")));
-    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly)) << office.readAllStandardError().toStdString();
-    EXPECT_EQ(Lines(TextOf(rtf.readAll())), Lines(SampleText));
+    EXPECT_EQ(Lines(TextOf(convert(text.fileName(), QStringLiteral("rtf")))), Lines(SampleText));
+
+    QFile ours(dir.filePath(QStringLiteral("ours.rtf")));
+    ASSERT_TRUE(ours.open(QIODevice::WriteOnly));
+    ours.write(TRtfWriter::Write(SampleText, QStringLiteral("Courier New"), 11));
+    ours.close();
+    const QString back = QString::fromUtf8(convert(ours.fileName(), QStringLiteral("txt:Text (encoded):UTF8")));
+    EXPECT_EQ(Lines(QString(back).remove(u'\r').remove(QChar(0xFEFF))), Lines(SampleText)) << back.toStdString();
 }
 
 TEST(RtfTest, SkipsWhatIsNoText)
