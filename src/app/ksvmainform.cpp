@@ -8,6 +8,7 @@
 #include "ksvmodcommprot.h"
 #include "ksvmonitor.h"
 #include "ksvparamlist.h"
+#include "ksvpterminal.h"
 #include "modulecommandspanel.h"
 #include "osnamedled.h"
 #include "osapplini.h"
@@ -60,7 +61,8 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
       FSimulatedPort(std::make_unique<TSimulatedPort>()),
       FKSVModProt(std::make_unique<TKSVModCommProt>()),
       FKSVParamList(std::make_unique<TKSVParamList>()),
-      FKSVMonitor(std::make_unique<TKSVMonitor>())
+      FKSVMonitor(std::make_unique<TKSVMonitor>()),
+      FKSVPTerminal(std::make_unique<TKSVPTerminal>())
 {
     setObjectName(QStringLiteral("KSVMainForm"));
     RaiseProcessPriority();
@@ -92,6 +94,7 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     FKSVMonitor->SetParent(PanelMonitorParent);
     FKSVModProt->SetMonitor(FKSVMonitor.get());
     ConnectRemoteControlPanel();
+    CreateTerminal();
 
     // The dialogs that live as long as the window, in the order the program creates its forms.
     FOptionsDlg = new TKSV500OptionsDlg(this);
@@ -109,6 +112,7 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     CreateShellComponents();
     connect(FParameterPanel->BtnCompare(), &QPushButton::clicked, FParamCompareActions,
             &TParamCompareActions::CompareWithFileClick);
+    CreateFirmwareUpdate();
 
     CBoxPortSel->AddFixedEntry(TSimulatedPort::EntryText());
     qApp->installEventFilter(this);
@@ -119,6 +123,7 @@ TKSVMainForm::~TKSVMainForm()
     qApp->removeEventFilter(this);
     StopScopeTimer();
     FKSVModProt->SetMonitor(nullptr);
+    FKSVModProt->SetTerminal(nullptr);
     FKSVModProt->OnDigitalInputStateInfo = {};
 }
 

@@ -31,6 +31,8 @@ class THelpMenuActions;
 class TKSV500OptionsDlg;
 class TKSVModCommProt;
 class TKSVMonitor;
+class TKSVPTerminal;
+class TFWUpdateDlg;
 class TModStatusInfoData;
 class TosNamedLed;
 class TKSVParamList;
@@ -83,6 +85,8 @@ public:
     TKSVModCommProt *KSVModProt() const { return FKSVModProt.get(); }
     TKSVParamList *KSVParamList() const { return FKSVParamList.get(); }
     TKSVMonitor *KSVMonitor() const { return FKSVMonitor.get(); }
+    TKSVPTerminal *KSVPTerminal() const { return FKSVPTerminal.get(); }
+    TFWUpdateDlg *FWUpdateDlg() const { return FFWUpdateDlg; }
     TosApplIni *ApplIni() const { return FApplIni; }
     TKSV500OptionsDlg *OptionsDlg() const { return FOptionsDlg; }
     TParamFileActions *ParamFileActions() const { return FParamFileActions; }
@@ -97,6 +101,8 @@ public:
     TosPasswordDlg *PasswordDlg() const { return FPasswordDlg; }
     TWebBrowserDlg *WebBrowserDlg() const { return FWebBrowserDlg; }
     THelpMenuActions *HelpMenuActions() const { return FHelpMenuActions; }
+    // The firmware update's view of the window: Connect, page buttons and status panels.
+    void ShowFirmwareState(bool Active, bool ShowTerminal, bool ShowStatusText);
 
     // The scope sampling timer, running while the Scope page is shown, and its period.
     bool ScopeTimerActive() const;
@@ -148,6 +154,21 @@ private:
     void StopScopeTimer();
     void StartScopeTimer();
     int ScopeTimerPeriod() const;
+
+    // Terminal page: clear, open, save, print, the Edit menu (ksvmainform_terminal.cpp).
+    void CreateTerminal();
+    void ClearTerminalActExecute();
+    void OpenTerminalActExecute();
+    void SaveTerminalActExecute();
+    bool SaveTerminalFile(const QString &FileName);
+    QString TerminalFolder() const;
+    void PasteIntoTerminal();
+
+    // Firmware update: the assistant and the classic commands (ksvmainform_firmware.cpp).
+    void CreateFirmwareUpdate();
+    void MMIFirmwareUpdateClick();
+    void MMIEnableFWUpdateClick();
+    void MMISendFirmwareClick();
 
     // Connect and identify (ksvmainform_connect.cpp).
     void ApplyPortSelection(bool StoreSetting);
@@ -206,6 +227,7 @@ private:
     std::unique_ptr<TKSVModCommProt> FKSVModProt;
     std::unique_ptr<TKSVParamList> FKSVParamList;
     std::unique_ptr<TKSVMonitor> FKSVMonitor;
+    std::unique_ptr<TKSVPTerminal> FKSVPTerminal;
     std::unique_ptr<TPeriodicTimer> FScopeTimer; // null while no sampling timer runs
     TosApplIni *FApplIni = nullptr;
     TKSV500OptionsDlg *FOptionsDlg = nullptr;
@@ -216,6 +238,7 @@ private:
     TosPasswordDlg *FPasswordDlg = nullptr;
     TWebBrowserDlg *FWebBrowserDlg = nullptr;
     THelpMenuActions *FHelpMenuActions = nullptr;
+    TFWUpdateDlg *FFWUpdateDlg = nullptr;
 
     // State.
     bool FFirstShow = true;
@@ -224,6 +247,7 @@ private:
     QString FPortInUse;      // the selector entry the engine's port was set from
     QString FCommandLinePort; // selected at the first show instead of the stored port
     QString FSysfsRoot = QStringLiteral("/sys");
+    QString FTerminalFileName; // the file last opened on the Terminal page
     int FScopeSamplePeriodMs = 0;
     bool FInProgressEvents = false;
     QList<QCheckBox *> FDigitalInputBoxes;

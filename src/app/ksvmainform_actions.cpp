@@ -56,7 +56,7 @@ void TKSVMainForm::CreateActions()
     connect(ShowMonitorAct, &QAction::triggered, this, &TKSVMainForm::ShowMonitorActExecute);
     connect(ShowScopeAct, &QAction::triggered, this, &TKSVMainForm::ShowScopeActExecute);
     connect(ShowTerminalAct, &QAction::triggered, this, [this] { NbMain->setCurrentIndex(pgTerminal); });
-    connect(ClearTerminalAct, &QAction::triggered, this, [this] { KSVTermEditor->clear(); });
+    connect(ClearTerminalAct, &QAction::triggered, this, &TKSVMainForm::ClearTerminalActExecute);
     connect(SettingsAct, &QAction::triggered, this, &TKSVMainForm::MMISettingsClick);
 }
 
@@ -148,28 +148,32 @@ void TKSVMainForm::CreateMenus()
 
     MenuEdit = bar->addMenu(QStringLiteral("Edit"));
     MenuEdit->setObjectName(QStringLiteral("MMIEdit"));
-    connect(AddMenuItem(MenuEdit, "MMICut", QStringLiteral("Cut"), QStringLiteral("Ctrl+X")), &QAction::triggered,
-            this, [this] { KSVTermEditor->cut(); });
-    connect(AddMenuItem(MenuEdit, "MMICopy", QStringLiteral("Copy"), QStringLiteral("Ctrl+C")), &QAction::triggered,
-            this, [this] { KSVTermEditor->copy(); });
-    connect(AddMenuItem(MenuEdit, "MMIPaste", QStringLiteral("Paste"), QStringLiteral("Ctrl+V")),
-            &QAction::triggered, this, [this] { KSVTermEditor->paste(); });
+    // The Edit items own their shortcuts; the terminal editor leaves Ctrl keys to the window.
+    const auto editItem = [this](const char *name, const QString &caption, QKeySequence::StandardKey key) {
+        QAction *item = AddMenuItem(MenuEdit, name, caption);
+        item->setShortcut(key);
+        item->setShortcutContext(Qt::WindowShortcut);
+        addAction(item);
+        return item;
+    };
+    connect(editItem("MMICut", QStringLiteral("Cut"), QKeySequence::Cut), &QAction::triggered, this,
+            [this] { KSVTermEditor->cut(); });
+    connect(editItem("MMICopy", QStringLiteral("Copy"), QKeySequence::Copy), &QAction::triggered, this,
+            [this] { KSVTermEditor->copy(); });
+    connect(editItem("MMIPaste", QStringLiteral("Paste"), QKeySequence::Paste), &QAction::triggered, this,
+            &TKSVMainForm::PasteIntoTerminal);
 
     MenuOptions = bar->addMenu(QStringLiteral("Options"));
     MenuOptions->setObjectName(QStringLiteral("MMIOptions"));
     MMISettings = AddMenuItem(MenuOptions, "MMISettings", QStringLiteral("Settings"), QStringLiteral("Ctrl+G"));
     connect(MMISettings, &QAction::triggered, this, &TKSVMainForm::MMISettingsClick);
     MMISettingsSeparator = MenuOptions->addSeparator();
-    // The firmware update through the boot loader is not part of the window yet: the items
-    // keep their place and their visibility rules, disabled.
     MMIEnableFWUpdate = AddMenuItem(MenuOptions, "MMIEnableFWUpdate", QStringLiteral("Enable Firmware Update (classic)"));
     MMISendFirmware = AddMenuItem(MenuOptions, "MMISendFirmware", QStringLiteral("Send Firmware (classic)"));
     MenuOptions->addSeparator();
     MMIFirmwareUpdate = AddMenuItem(MenuOptions, "MMIFirmwareUpdate", QStringLiteral("Firmware Update"));
     MMIFirmwareUpdate->setShortcutContext(Qt::WindowShortcut);
     addAction(MMIFirmwareUpdate);
-    for (QAction *item : {MMIEnableFWUpdate, MMISendFirmware, MMIFirmwareUpdate})
-        item->setEnabled(false);
 }
 
 // The settings decide which of the optional items the menus show.
@@ -205,6 +209,8 @@ void TKSVMainForm::SetTerminalFileItemsEnabled(bool Enabled)
 {
     for (QAction *item : {MMINew, MMIOpen, MMISave, MMISaveAs})
         item->setEnabled(Enabled);
+    for (QAction *item : MenuEdit->actions())
+        item->setEnabled(Enabled); // their shortcuts too
     MenuEdit->setEnabled(Enabled);
     MenuEdit->menuAction()->setEnabled(Enabled);
 }

@@ -1,33 +1,17 @@
 #include "printrunner.h"
 
 #include "filechooser.h"
+#include "printchooser.h"
 
 #include <QDir>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-namespace {
-
-TPrintRunner::TPrintDialogAnswerer &DialogAnswerer()
-{
-    static TPrintRunner::TPrintDialogAnswerer answerer;
-    return answerer;
-}
-
-} // namespace
-
-void TPrintRunner::SetPrintDialogAnswerer(TPrintDialogAnswerer Answerer)
-{
-    DialogAnswerer() = std::move(Answerer);
-}
-
+// The print dialog goes through the one chooser the window's prints share, so tests answer it
+// in one place.
 bool TPrintRunner::Confirmed(QPrinter &Printer, QWidget *Parent)
 {
-    if (DialogAnswerer())
-        return DialogAnswerer()(Printer);
-    QPrintDialog dialog(&Printer, Parent);
-    return dialog.exec() == QDialog::Accepted;
+    return TPrintChooser::Execute(Printer, Parent);
 }
 
 bool TPrintRunner::Run(TMode Mode, const QString &DocName, const TPaint &Paint, QWidget *Parent)
@@ -36,7 +20,10 @@ bool TPrintRunner::Run(TMode Mode, const QString &DocName, const TPaint &Paint, 
     printer.setDocName(DocName);
     switch (Mode) {
     case pmPrint:
-        return Confirmed(printer, Parent) && Paint(printer);
+        if (!Confirmed(printer, Parent))
+            return false;
+        printer.setDocName(DocName); // the dialog may have replaced it
+        return Paint(printer);
     case pmPreview: {
         QPrintPreviewDialog preview(&printer, Parent);
         preview.setWindowTitle(DocName);

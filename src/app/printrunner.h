@@ -18,10 +18,7 @@ public:
     // Returns true when the document was drawn (printed, previewed or written).
     static bool Run(TMode Mode, const QString &DocName, const TPaint &Paint, QWidget *Parent);
 
-    // Tests answer the print dialog without showing it: the answerer may set up the printer
-    // (a PDF file, say) and returns whether the user confirmed.
-    using TPrintDialogAnswerer = std::function<bool(QPrinter &Printer)>;
-    static void SetPrintDialogAnswerer(TPrintDialogAnswerer Answerer);
+    // The print dialog is TPrintChooser's, which tests answer.
 
 private:
     static bool Confirmed(QPrinter &Printer, QWidget *Parent);

@@ -349,6 +349,7 @@ int TKSVModCommProt::MonitorIntervalMs() const
 void TKSVModCommProt::SetOperatingMode(TModCommMode Mode)
 {
     FOperatingMode = Mode;
+    FTermLoopback.clear();
     switch (Mode) {
     case cmMonitor:
         FTimer->StartTimer(MonitorIntervalMs(), true);
@@ -377,6 +378,8 @@ bool TKSVModCommProt::TerminalSendChar(char Ch)
         std::lock_guard lock(FTransactionLock);
         FPort->Write(QByteArray(1, Ch));
         FLastTermChar = FTransferMode == tmHalfDuplex ? Ch : 0;
+        if (FTransferMode == tmHalfDuplex && FTermLoopback.size() < MaxTermLoopback)
+            FTermLoopback += Ch;
     } catch (const EComPort &) {
     }
     return true;
@@ -401,8 +404,18 @@ void TKSVModCommProt::HandleRxChar(int Count)
     }
     if (received.isEmpty())
         return;
-    if (FTransferMode == tmHalfDuplex && received.front() == FLastTermChar)
-        received.remove(0, 1); // the line's copy of the typed key
+    // The line's copies of the typed keys come back in the order they were sent, each before
+    // the module's echo; keys typed (or pasted) faster than that are matched one by one.
+    if (FTransferMode == tmHalfDuplex) {
+        QByteArray shown;
+        for (char ch : received) {
+            if (!FTermLoopback.isEmpty() && ch == FTermLoopback.front())
+                FTermLoopback.remove(0, 1);
+            else
+                shown += ch;
+        }
+        received = shown;
+    }
     FLastTermChar = 0;
     for (char ch : received)
         FTerminal->WriteChar(ch);

@@ -254,6 +254,9 @@ private:
     bool FAutoBaudDetection = true;
     TTransferMode FTransferMode = tmFullDuplex;
     char FLastTermChar = 0;
+    // Half duplex: typed keys whose copy from the line has not come back yet.
+    QByteArray FTermLoopback;
+    static constexpr qsizetype MaxTermLoopback = 4096;
     QDateTime FScopeTimeBase;
     QString FRcmInfoText;
     QString FRcsInfoText;

@@ -8,6 +8,7 @@
 #include "modproccommand.h"
 #include "modtextparacmd.h"
 #include "paramlistprinter.h"
+#include "printchooser.h"
 #include "printrunner.h"
 #include "simlog.h"
 
@@ -172,7 +173,7 @@ TEST_F(MainFormPrintTest, PrintActPrintsTheParameterListOfTheModule)
     ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
     const QString pdf = FilePath("print.pdf");
     int dialogs = 0;
-    TPrintRunner::SetPrintDialogAnswerer([&](QPrinter &printer) {
+    TPrintChooser::SetAnswerer([&](QPrinter &printer) {
         ++dialogs;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
@@ -196,10 +197,10 @@ TEST_F(MainFormPrintTest, PrintActPrintsTheParameterListOfTheModule)
 
     // Cancelled in the print dialog: nothing is printed.
     QFile::remove(pdf);
-    TPrintRunner::SetPrintDialogAnswerer([](QPrinter &) { return false; });
+    TPrintChooser::SetAnswerer([](QPrinter &) { return false; });
     Keys("Ctrl+P");
     EXPECT_FALSE(QFile::exists(pdf));
-    TPrintRunner::SetPrintDialogAnswerer({});
+    TPrintChooser::SetAnswerer({});
 }
 
 TEST_F(MainFormPrintTest, ExportAsPdfNeedsNoPrinter)

@@ -264,6 +264,19 @@ TEST_F(HalfDuplexTest, TerminalShowsOneCharacterForATypedKey)
     EXPECT_EQ(engine.LastTermChar(), 0);
 }
 
+TEST_F(HalfDuplexTest, TerminalShowsKeysTypedFasterThanTheLineOnce)
+{
+    FakeTerminal terminal;
+    engine.SetTerminal(&terminal);
+    engine.SetOperatingMode(cmTerminal);
+    for (char key : QByteArray("ID\r"))
+        engine.TerminalSendChar(key);
+    EXPECT_EQ(peer.ReadUntil("\r"), QByteArray("ID\r"));
+    peer.Write("IIDD\r\r\nX>"); // each copy from the line before the module's echo
+    EXPECT_TRUE(WaitFor([&] { return terminal.Shown.endsWith(">"); }));
+    EXPECT_EQ(terminal.Shown, QByteArray("ID\r\nX>"));
+}
+
 TEST(Engine, ConstructionDefaults)
 {
     TKSVModCommProt engine;

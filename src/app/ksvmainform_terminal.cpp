@@ -1,0 +1,109 @@
+// The Terminal page: the terminal component on its editor, clearing, loading, saving and
+// printing the terminal text, and the Edit menu on the editor.
+#include "ksvmainform.h"
+
+#include "advmessagedlg.h"
+#include "filechooser.h"
+#include "ksvmodcommprot.h"
+#include "ksvpterminal.h"
+#include "rtfreader.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace {
+
+const QString TerminalFilter = QStringLiteral("Terminalfenster (*.rtf)|*.rtf");
+
+} // namespace
+
+void TKSVMainForm::CreateTerminal()
+{
+    FKSVPTerminal->SetTerminalEditor(KSVTermEditor);
+    FKSVModProt->SetTerminal(FKSVPTerminal.get());
+    connect(OpenTerminalAct, &QAction::triggered, this, &TKSVMainForm::OpenTerminalActExecute);
+    connect(SaveTerminalAct, &QAction::triggered, this, &TKSVMainForm::SaveTerminalActExecute);
+}
+
+void TKSVMainForm::ClearTerminalActExecute()
+{
+    FTerminalFileName.clear();
+    KSVTermEditor->clear();
+}
+
+// The program folder is seldom writable here; the dialogs start where the last terminal file
+// was, else in the user's documents.
+QString TKSVMainForm::TerminalFolder() const
+{
+    if (!FTerminalFileName.isEmpty())
+        return QFileInfo(FTerminalFileName).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void TKSVMainForm::OpenTerminalActExecute()
+{
+    TFileChoice choice;
+    choice.Kind = TFileChoice::fcOpen;
+    choice.Dir = TerminalFolder();
+    choice.Filter = TFileChooser::FilterFromPairs(TerminalFilter);
+    choice.DefaultSuffix = QStringLiteral("rtf");
+    const QString file = TFileChooser::Choose(choice, this);
+    if (file.isEmpty())
+        return;
+    QFile input(file);
+    QString error;
+    if (input.open(QIODevice::ReadOnly) && input.size() <= TRtfReader::MaxBytes) {
+        if (FKSVPTerminal->LoadRichText(input.readAll(), error)) {
+            FTerminalFileName = file;
+            return;
+        }
+    } else {
+        error = input.size() > TRtfReader::MaxBytes ? QStringLiteral("The file is too large.") : input.errorString();
+    }
+    AdvMessageDlg(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(file), error), mkError,
+                  mbOK, this);
+}
+
+void TKSVMainForm::SaveTerminalActExecute()
+{
+    if (!FTerminalFileName.isEmpty()) {
+        SaveTerminalFile(FTerminalFileName);
+        return;
+    }
+    TFileChoice choice;
+    choice.Kind = TFileChoice::fcSave;
+    choice.Dir = TerminalFolder();
+    choice.Filter = TFileChooser::FilterFromPairs(TerminalFilter);
+    choice.DefaultSuffix = QStringLiteral("rtf");
+    choice.ConfirmOverwrite = true;
+    const QString file = TFileChooser::Choose(choice, this);
+    if (!file.isEmpty())
+        SaveTerminalFile(file);
+}
+
+// Written to a temporary file first, so a failed save never leaves half a file.
+bool TKSVMainForm::SaveTerminalFile(const QString &FileName)
+{
+    QSaveFile output(FileName);
+    if (output.open(QIODevice::WriteOnly) && output.write(FKSVPTerminal->RichText()) >= 0 && output.commit())
+        return true;
+    AdvMessageDlg(QStringLiteral("Cannot create file \"%1\". %2")
+                      .arg(QDir::toNativeSeparators(FileName), output.errorString()),
+                  mkError, mbOK, this);
+    return false;
+}
+
+// What is pasted goes to the module as typed keys; its echo shows it.
+void TKSVMainForm::PasteIntoTerminal()
+{
+    FKSVPTerminal->SendText(QGuiApplication::clipboard()->text());
+}

@@ -1,0 +1,30 @@
+#include "printchooser.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <utility>
+
+namespace {
+
+TPrintChooser::TAnswerer &Answerer()
+{
+    static TPrintChooser::TAnswerer answerer;
+    return answerer;
+}
+
+} // namespace
+
+bool TPrintChooser::Execute(QPrinter &Printer, QWidget *Parent)
+{
+    if (Answerer())
+        return Answerer()(Printer);
+    QPrintDialog dialog(&Printer, Parent ? Parent : QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TPrintChooser::SetAnswerer(TAnswerer Answerer_)
+{
+    Answerer() = std::move(Answerer_);
+}
