@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-serialport-dev libgl-dev
           googletest libgtest-dev libgmock-dev
-          libxml2-utils binutils srecord
+          libxml2-utils binutils srecord poppler-utils
           fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,10 @@
 #include "ksv500optionsdlg.h"
 #include "ksvmodcommprot.h"
 #include "ksvmonitor.h"
+#include "ksvscope.h"
+#include "paintbox.h"
+#include "scopesettingscolumn.h"
+#include "scoperecorder.h"
 #include "ksvparamlist.h"
 #include "modulecommandspanel.h"
 #include "osnamedled.h"
@@ -57,7 +61,9 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
       FSimulatedPort(std::make_unique<TSimulatedPort>()),
       FKSVModProt(std::make_unique<TKSVModCommProt>()),
       FKSVParamList(std::make_unique<TKSVParamList>()),
-      FKSVMonitor(std::make_unique<TKSVMonitor>())
+      FKSVMonitor(std::make_unique<TKSVMonitor>()),
+      FKSVScope(std::make_unique<TKSVScope>()),
+      FScopeRecorder(std::make_unique<TScopeRecorder>())
 {
     setObjectName(QStringLiteral("KSVMainForm"));
     RaiseProcessPriority();
@@ -89,9 +95,11 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     FKSVMonitor->SetParent(PanelMonitorParent);
     FKSVModProt->SetMonitor(FKSVMonitor.get());
     ConnectRemoteControlPanel();
+    ConnectScope();
 
     // The dialogs that live as long as the window, in the order the program creates its forms.
     FOptionsDlg = new TKSV500OptionsDlg(this);
+    FScopeColumn->SetOptions(FOptionsDlg);
     FParamFileActions = new TParamFileActions(FKSVModProt.get(), FApplIni, this);
     FParamFileActions->AttachEngineEvents();
     FParamFileActions->OnIdentifyRequest = [this] { IdentifyActExecute(); };
@@ -114,6 +122,7 @@ TKSVMainForm::~TKSVMainForm()
 {
     qApp->removeEventFilter(this);
     StopScopeTimer();
+    FKSVModProt->SetScope(nullptr);
     FKSVModProt->SetMonitor(nullptr);
     FKSVModProt->OnDigitalInputStateInfo = {};
 }
@@ -161,6 +170,7 @@ void TKSVMainForm::FirstShow()
     MMIPrint->setEnabled(false);
     MMISendFirmware->setEnabled(false);
 
+    ApplyScopeSettings();
     ApplyMonitorSettings();
     FKSVParamList->BuildRows(FKSVModProt->CmdList(), 0);
     CBoxRemoteCtrlEnable->setEnabled(false);
@@ -186,6 +196,7 @@ void TKSVMainForm::EveryShow()
 {
     if (FKSVMonitor->Parent())
         FKSVMonitor->ShowMonitor();
+    FScopeColumn->ResetRanges();
     FStatusLeds.clear();
     for (TosNamedLed *led : SILed)
         FStatusLeds << led;

@@ -29,6 +29,14 @@ class QToolButton;
 class TKSV500OptionsDlg;
 class TKSVModCommProt;
 class TKSVMonitor;
+class TKSVScope;
+class TPaintBox;
+class TScopeSettingsColumn;
+class TScopeCursorDlg;
+class TSaveScopeDataDlg;
+class TScopeRecorder;
+class QPrinter;
+struct TCursorInfo;
 class TModStatusInfoData;
 class TosNamedLed;
 class TKSVParamList;
@@ -75,6 +83,7 @@ public:
     TKSVModCommProt *KSVModProt() const { return FKSVModProt.get(); }
     TKSVParamList *KSVParamList() const { return FKSVParamList.get(); }
     TKSVMonitor *KSVMonitor() const { return FKSVMonitor.get(); }
+    TKSVScope *KSVScope() const { return FKSVScope.get(); }
     TosApplIni *ApplIni() const { return FApplIni; }
     TKSV500OptionsDlg *OptionsDlg() const { return FOptionsDlg; }
     TParamFileActions *ParamFileActions() const { return FParamFileActions; }
@@ -131,6 +140,26 @@ private:
     void StartScopeTimer();
     int ScopeTimerPeriod() const;
 
+    // Scope page (ksvmainform_scope.cpp).
+    void ConnectScope();
+    void ApplyScopeSettings();
+    // Status panels 5 and 6: the cursor read-outs of the shown kinds, or empty.
+    void ShowCursorInfo(const TCursorInfo &Info, bool Show);
+    void RefreshCursorInfo(bool Show);
+    void CreateScopePopupMenu();
+    void PMIScopeCursorClick();
+    void PMICopyScopeDspClick();
+    void ExportTracesClick();
+    void SaveScopePngClick();
+    void SaveToFileButtonClick();
+    void StartRecording();
+    void PrintActExecute();
+public:
+    // The printed scope page: header, picture, cursor read-outs, time base and channel legend.
+    void PrintScope(QPrinter &Printer);
+    TScopeRecorder &ScopeRecorder() const { return *FScopeRecorder; }
+private:
+
     // Connect and identify (ksvmainform_connect.cpp).
     void ApplyPortSelection(bool StoreSetting);
     QString DevicePathOf(const QString &Entry);
@@ -176,6 +205,8 @@ private:
     std::unique_ptr<TKSVModCommProt> FKSVModProt;
     std::unique_ptr<TKSVParamList> FKSVParamList;
     std::unique_ptr<TKSVMonitor> FKSVMonitor;
+    std::unique_ptr<TKSVScope> FKSVScope;
+    std::unique_ptr<TScopeRecorder> FScopeRecorder; // written on the sampling thread
     std::unique_ptr<TPeriodicTimer> FScopeTimer; // null while no sampling timer runs
     TosApplIni *FApplIni = nullptr;
     TKSV500OptionsDlg *FOptionsDlg = nullptr;
@@ -217,6 +248,11 @@ private:
     QPushButton *BtnStart = nullptr;
     QPushButton *BtnStop = nullptr;
     QComboBox *CBoxOffsetTime = nullptr;
+    TScopeSettingsColumn *FScopeColumn = nullptr;
+    TPaintBox *PBoxScope = nullptr;
+    QMenu *PMScope = nullptr;
+    TScopeCursorDlg *FScopeCursorDlg = nullptr;
+    TSaveScopeDataDlg *FSaveScopeDataDlg = nullptr;
     QTextEdit *KSVTermEditor = nullptr;
     std::array<QLabel *, 7> SBarPanels{};
     QLabel *LabelProgress = nullptr;

@@ -3,6 +3,7 @@
 #include "colorvalue.h"
 #include "cursorinfo.h"
 #include "ksvscopeintf.h"
+#include "paintbox.h"
 #include "scopecusors.h"
 #include "scopepaintthread.h"
 
@@ -81,6 +82,7 @@ public:
     std::vector<TChaDataPoint> ChannelPoints(int Number) const;
     const TModProcessData &ProcessData() const { return *FProcessData; }
     TScopePaintThread &PaintThread() { return *FThread; }
+    const TScopePaintThread &PaintThread() const { return *FThread; }
 
     TProcessDataChangedEvent OnProcessDataChanged;
     TCursorPosChangedEvent OnCursorPosChanged;

@@ -215,6 +215,13 @@ int TScopePaintThread::ChannelDataIndex(int Channel) const
     return channel ? channel->DataIndex() : -1;
 }
 
+int TScopePaintThread::ChannelCompFactor(int Channel) const
+{
+    std::lock_guard lock(FLock);
+    const TScopeChannel *channel = FChannels.Channels(Channel);
+    return channel ? channel->CompFactor : 1;
+}
+
 // --- drawing ----------------------------------------------------------------------------
 
 // Under the lock.

@@ -68,6 +68,7 @@ public:
     // What a channel holds now, for the cursors, exports and tests.
     std::vector<TChaDataPoint> ChannelPoints(int Channel) const;
     int ChannelDataIndex(int Channel) const;
+    int ChannelCompFactor(int Channel) const;
     int SampleRate() const { return FSampleRate; }
 
     // One frame at once on the caller's thread (benchmarks).
