@@ -6,3 +6,5 @@ void MonitorPassBench();
 void ScopePassBench();
 void MonitorCpuBench();
 void FirmwareBench();
+void ScopeFrameBench();
+void ScopePathBench();

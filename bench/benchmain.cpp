@@ -1,8 +1,9 @@
-// ksvbench [identify] [monitor] [scope] [cpu] [firmware]: the benchmarks named, or all of them.
+// ksvbench [identify] [monitor] [scope] [cpu] [firmware] [scopeframe] [scopepath]: the benchmarks
+// named, or all of them.
 // The simulator paces its bytes at wire time unless KSVBENCH_NO_PACING is set.
 #include "benches.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QStringList>
 
@@ -25,15 +26,19 @@ void PrintLoad(const char *when)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The scope benchmarks draw; without a display they draw off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const std::vector<std::pair<QString, std::function<void()>>> benches{
         {"identify", IdentifyBench}, {"monitor", MonitorPassBench}, {"scope", ScopePassBench},
-        {"cpu", MonitorCpuBench},    {"firmware", FirmwareBench},
+        {"cpu", MonitorCpuBench},    {"firmware", FirmwareBench}, {"scopeframe", ScopeFrameBench},
+        {"scopepath", ScopePathBench},
     };
     const QStringList chosen = app.arguments().mid(1);
     for (const QString &name : chosen)
         if (std::find_if(benches.begin(), benches.end(), [&](const auto &b) { return b.first == name; }) == benches.end()) {
-            std::fprintf(stderr, "usage: ksvbench [identify] [monitor] [scope] [cpu] [firmware]\n");
+            std::fprintf(stderr, "usage: ksvbench [identify] [monitor] [scope] [cpu] [firmware] [scopeframe] [scopepath]\n");
             return 2;
         }
     for (const auto &[name, run] : benches) {

@@ -35,6 +35,105 @@ void DrawAmplitudeLabel(QPainter &p, const TScopeGeometry &g, int k, int y, cons
     }
 }
 
+// Many more points than pixel columns: within one column the line only runs up and down
+// between the lowest and the highest point, so the column's entry, extremes and exit draw the
+// same pixels as all its points.
+void CompressColumns(std::vector<QPoint> &points)
+{
+    size_t out = 0;
+    size_t i = 0;
+    const size_t n = points.size();
+    auto put = [&](int x, int y) {
+        if (out == 0 || points[out - 1] != QPoint(x, y))
+            points[out++] = QPoint(x, y);
+    };
+    while (i < n) {
+        const int x = points[i].x();
+        const int first = points[i].y();
+        int low = first;
+        int high = first;
+        int last = first;
+        for (; i < n && points[i].x() == x; ++i) {
+            last = points[i].y();
+            low = std::min(low, last);
+            high = std::max(high, last);
+        }
+        put(x, first);
+        if (first <= last) {
+            put(x, low);
+            put(x, high);
+        } else {
+            put(x, high);
+            put(x, low);
+        }
+        put(x, last);
+    }
+    points.resize(out);
+}
+
+// A polyline drawn with a square brush of Width pixels straight into the image's memory: one
+// brush stamp per step along each segment's longer axis. QPainter strokes a long wide polyline
+// as one polygon, which is far too slow for thousands of points.
+void DrawPolyline(QImage &image, const std::vector<QPoint> &points, QRgb color, int width)
+{
+    const int w = image.width();
+    const int h = image.height();
+    const int before = width / 2;
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    // Steps that stay in one column make one rectangle from their lowest to their highest row.
+    auto fill = [&](int x, int y0, int y1) {
+        const int left = std::max(0, x - before);
+        const int right = std::min(w, x - before + width);
+        const int top = std::max(0, y0 - before);
+        const int bottom = std::min(h, y1 - before + width);
+        for (int row = top; row < bottom; ++row) {
+            auto *line = reinterpret_cast<QRgb *>(bits + row * stride);
+            for (int col = left; col < right; ++col)
+                line[col] = color;
+        }
+    };
+    int runX = 0;
+    int runLow = 0;
+    int runHigh = -1;
+    auto stamp = [&](int x, int y) {
+        if (runHigh >= runLow && x == runX) {
+            runLow = std::min(runLow, y);
+            runHigh = std::max(runHigh, y);
+            return;
+        }
+        if (runHigh >= runLow)
+            fill(runX, runLow, runHigh);
+        runX = x;
+        runLow = runHigh = y;
+    };
+    if (points.size() == 1)
+        stamp(points[0].x(), points[0].y());
+    for (size_t i = 1; i < points.size(); ++i) {
+        const QPoint a = points[i - 1];
+        const QPoint b = points[i];
+        const int dx = b.x() - a.x();
+        const int dy = b.y() - a.y();
+        const int steps = std::max(std::abs(dx), std::abs(dy));
+        // 16.16 fixed point along the segment, rounded to the nearest pixel.
+        const int64_t xStep = steps ? (int64_t(dx) << 16) / steps : 0;
+        const int64_t yStep = steps ? (int64_t(dy) << 16) / steps : 0;
+        int64_t x = (int64_t(a.x()) << 16) + 0x8000;
+        int64_t y = (int64_t(a.y()) << 16) + 0x8000;
+        // Each segment leaves out its start, which the previous one drew.
+        int k = 0;
+        if (i > 1) {
+            k = 1;
+            x += xStep;
+            y += yStep;
+        }
+        for (; k <= steps; ++k, x += xStep, y += yStep)
+            stamp(int(x >> 16), int(y >> 16));
+    }
+    if (runHigh >= runLow)
+        fill(runX, runLow, runHigh);
+}
+
 } // namespace
 
 TScopePaintThread::TScopePaintThread() : FGridColor(Qt::blue), FDisplayColor(Qt::lightGray)
@@ -273,17 +372,14 @@ void TScopePaintThread::DrawFrame()
     if (FBack.size() != FBackground.size())
         FBack = QImage(FBackground.size(), FBackground.format());
     std::memcpy(FBack.bits(), FBackground.constBits(), size_t(FBackground.sizeInBytes()));
-    {
-        QPainter p(&FBack);
-        for (int i = 0; i < TScopeChannelList::ChannelCount && !FTerminated; ++i) {
-            const TScopeChannel *channel = FChannels.Channels(i);
-            if (!channel || channel->DataIndex() < 0)
-                continue;
-            p.setPen(QPen(channel->Color, PenWidths[FLineWidth], Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-            if (FChannels.GetPolyline(i, std::max(1, int(FSampleRate)), FWidth, FHeight, FPolyline) &&
-                !FPolyline.empty())
-                p.drawPolyline(FPolyline.data(), int(FPolyline.size()));
-        }
+    for (int i = 0; i < TScopeChannelList::ChannelCount && !FTerminated; ++i) {
+        const TScopeChannel *channel = FChannels.Channels(i);
+        if (!channel || channel->DataIndex() < 0)
+            continue;
+        if (!FChannels.GetPolyline(i, std::max(1, int(FSampleRate)), FWidth, FHeight, FPolyline))
+            continue;
+        CompressColumns(FPolyline);
+        DrawPolyline(FBack, FPolyline, channel->Color.rgb(), PenWidths[FLineWidth]);
     }
     {
         std::lock_guard front(FFrontLock);

@@ -152,6 +152,23 @@ TEST_F(PaintThreadTest, FrameShowsTheTraceAtItsPlace)
     EXPECT_TRUE(IsColor(frame.pixel(5, 5), Qt::white));
 }
 
+// Far more samples than pixel columns (10 s per division at 5 ms): every column of a trace that
+// swings between -50 and 50 is filled from the one value to the other.
+TEST_F(PaintThreadTest, DenseTraceFillsEachColumnBetweenItsExtremes)
+{
+    thread.SetTimeScale(10000);
+    thread.SetSampleRate(5);
+    thread.SetChannelSignal(0, 0, 1);
+    for (int i = 0; i < 20001; ++i)
+        Feed(thread, {i % 2 ? 50 : -50});
+    const QImage frame = DrawnFrame();
+    // -50 and 50 lie 2.5 divisions below and above the middle line at 300.
+    for (int x : {71, 300, 650, 929})
+        EXPECT_EQ(CountColor(frame, QRect(x, 175, 1, 251), Colors[0]), 251) << x;
+    EXPECT_EQ(CountColor(frame, QRect(71, 100, 858, 70), Colors[0]), 0);
+    EXPECT_EQ(CountColor(frame, QRect(71, 430, 858, 70), Colors[0]), 0);
+}
+
 // Wider lines: the same trace, thicker.
 TEST_F(PaintThreadTest, LineWidthWidensTheTrace)
 {
