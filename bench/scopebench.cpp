@@ -129,7 +129,17 @@ void MeasurePath(int Seconds)
             tick.start();
             stallProbe.start(1);
             sampling.Start(PeriodMs, [&engine](TPeriodicTimer *t) { engine.ScopeTimerCallback(t); });
+            // Four failed passes in a row kill the sampling timer (a loaded machine can make the
+            // 20 ms per-character time-out); say when that happened.
+            double stoppedAtS = -1;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (stoppedAtS < 0 && !sampling.Active())
+                    stoppedAtS = double(wall.nsecsElapsed()) / 1e9;
+            });
+            watch.start(50);
             loop.exec();
+            const bool stopped = !sampling.Active();
             sampling.Kill();
             stallProbe.stop();
             const double wallS = double(wall.nsecsElapsed()) / 1e9;
@@ -141,6 +151,8 @@ void MeasurePath(int Seconds)
                         "core (simulator %.1f %%), %.1f s\n",
                         PeriodMs, 1000.0 / PeriodMs, sets / wallS, samples / wallS, frames / wallS,
                         double(longestGapNs) / 1e6, cpuMs / 10.0 / wallS, simMs / 10.0 / wallS, wallS);
+            if (stopped)
+                std::printf("  sampling stopped after four failed passes at %.1f s\n", stoppedAtS);
             engine.SetOperatingMode(cmIdle);
         }
         engine.Disconnect();

@@ -171,19 +171,10 @@ void TScopePaintThread::SetSize(int Width, int Height)
         return;
     FWidth = Width;
     FHeight = Height;
+    FSizeWidth = Width;
+    FSizeHeight = Height;
     RecreateImages();
-}
-
-int TScopePaintThread::Width() const
-{
-    std::lock_guard lock(FLock);
-    return FWidth;
-}
-
-int TScopePaintThread::Height() const
-{
-    std::lock_guard lock(FLock);
-    return FHeight;
+    DrawFrameLocked();
 }
 
 // Under the lock. Until the next frame the front image shows the bare background.
@@ -369,6 +360,11 @@ void TScopePaintThread::DrawBackground()
 void TScopePaintThread::DrawFrame()
 {
     std::lock_guard lock(FLock);
+    DrawFrameLocked();
+}
+
+void TScopePaintThread::DrawFrameLocked()
+{
     if (FBack.size() != FBackground.size())
         FBack = QImage(FBackground.size(), FBackground.format());
     std::memcpy(FBack.bits(), FBackground.constBits(), size_t(FBackground.sizeInBytes()));
@@ -385,7 +381,6 @@ void TScopePaintThread::DrawFrame()
         std::lock_guard front(FFrontLock);
         std::swap(FFront, FBack);
     }
-    ++FFramesDrawn;
 }
 
 void TScopePaintThread::DrawFrameNow()
@@ -450,6 +445,7 @@ void TScopePaintThread::Execute()
             FActive = message == msActivate;
         do {
             DrawFrame();
+            ++FFramesDrawn;
             if (FTerminated)
                 break;
             if (OnPainted)

@@ -39,9 +39,11 @@ public:
     void Resume();
 
     // Settings; each that changes the picture redraws the background.
+    // A new size draws a frame at once, so the picture never shows without its traces.
     void SetSize(int Width, int Height);
-    int Width() const;
-    int Height() const;
+    // Read without the lock: the GUI thread asks on every paint.
+    int Width() const { return FSizeWidth; }
+    int Height() const { return FSizeHeight; }
     void SetDisplayColor(const QColor &Color);
     void SetGridColor(const QColor &Color);
     void SetLineWidth(TSignalLineWidthKind Kind);
@@ -62,6 +64,7 @@ public:
 
     // The last finished frame (shares its pixels until the next frame is swapped in).
     QImage Frame() const;
+    // Frames the drawing loop has drawn.
     int FramesDrawn() const { return FFramesDrawn; }
     bool Active() const { return FActive; }
 
@@ -83,6 +86,7 @@ private:
     void PostMessage(TMessage Message);
     void DrawBackground();
     void DrawFrame();
+    void DrawFrameLocked();
     void RecreateImages();
 
     mutable std::mutex FLock;
@@ -110,5 +114,7 @@ private:
     std::atomic<bool> FActive{false};
     std::atomic<bool> FTerminated{false};
     std::atomic<int> FFramesDrawn{0};
+    std::atomic<int> FSizeWidth{1200};
+    std::atomic<int> FSizeHeight{1200};
     std::thread FThread;
 };
