@@ -72,8 +72,29 @@ void MeasureFrames(TSignalLineWidthKind width, const char *name)
                 ms[ms.size() * 95 / 100], ms.back(), ms.size());
 }
 
-// The module at 115200 bit/s sampled every 5 ms into a shown scope for Seconds.
-void MeasurePath(int Seconds)
+// The event loop's longest pause in Seconds with nothing else running: what the machine's load
+// alone costs.
+void MeasureIdleGap(int Seconds)
+{
+    QElapsedTimer tick;
+    qint64 longestGapNs = 0;
+    QTimer stallProbe;
+    stallProbe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&stallProbe, &QTimer::timeout, [&] {
+        longestGapNs = std::max(longestGapNs, tick.nsecsElapsed());
+        tick.restart();
+    });
+    QEventLoop loop;
+    QTimer::singleShot(Seconds * 1000, &loop, &QEventLoop::quit);
+    tick.start();
+    stallProbe.start(1);
+    loop.exec();
+    std::printf("event loop alone: longest gap %.1f ms in %d s\n", double(longestGapNs) / 1e6, Seconds);
+}
+
+// The module at 115200 bit/s sampled every 5 ms into a shown scope for Seconds. With Probe a 1 ms
+// timer measures the longest pause of the event loop (and costs CPU itself).
+void MeasurePath(int Seconds, bool Probe)
 {
     TBenchModule module;
     QProcess simulator;
@@ -127,7 +148,8 @@ void MeasurePath(int Seconds)
             QElapsedTimer wall;
             wall.start();
             tick.start();
-            stallProbe.start(1);
+            if (Probe)
+                stallProbe.start(1);
             sampling.Start(PeriodMs, [&engine](TPeriodicTimer *t) { engine.ScopeTimerCallback(t); });
             // Four failed passes in a row kill the sampling timer (a loaded machine can make the
             // 20 ms per-character time-out); say when that happened.
@@ -147,10 +169,12 @@ void MeasurePath(int Seconds)
             const double simMs = CpuMsOf(simulator.processId()) - simBefore;
             const int frames = scope.PaintThread().FramesDrawn() - framesBefore;
             std::printf("scope path 115200 bit/s, 4 signals, period %d ms (%.0f sets/s wanted): %.1f sample sets/s "
-                        "(%.1f samples/s), %.1f frames/s, longest event-loop gap %.1f ms, process CPU %.1f %% of one "
-                        "core (simulator %.1f %%), %.1f s\n",
-                        PeriodMs, 1000.0 / PeriodMs, sets / wallS, samples / wallS, frames / wallS,
-                        double(longestGapNs) / 1e6, cpuMs / 10.0 / wallS, simMs / 10.0 / wallS, wallS);
+                        "(%.1f samples/s), %.1f frames/s, ",
+                        PeriodMs, 1000.0 / PeriodMs, sets / wallS, samples / wallS, frames / wallS);
+            if (Probe)
+                std::printf("longest event-loop gap %.1f ms, ", double(longestGapNs) / 1e6);
+            std::printf("process CPU %.1f %% of one core (simulator %.1f %%)%s, %.1f s\n", cpuMs / 10.0 / wallS,
+                        simMs / 10.0 / wallS, Probe ? " with the 1 ms probe" : "", wallS);
             if (stopped)
                 std::printf("  sampling stopped after four failed passes at %.1f s\n", stoppedAtS);
             engine.SetOperatingMode(cmIdle);
@@ -173,5 +197,7 @@ void ScopeFrameBench()
 
 void ScopePathBench()
 {
-    MeasurePath(10);
+    MeasureIdleGap(5);
+    MeasurePath(10, true);
+    MeasurePath(10, false);
 }
