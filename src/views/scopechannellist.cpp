@@ -40,7 +40,8 @@ bool TScopeChannelList::GetPolyline(int Position, int SampleRateMs, int Width, i
     const bool valueMaps = channel->CompFactor != 0 && channel->YScalePerDiv != 0;
     const bool timeMaps = TimeScalePerDiv != 0;
     const double top = g.T;
-    const double bottom = Height - g.T;
+    const double bottom = std::max(top, double(Height - g.T));
+    const int right = std::max(g.L, Width - g.L); // a box narrower than the label margins
     for (int k = 0; k < count; ++k) {
         int y = 0;
         if (valueMaps) {
@@ -54,7 +55,7 @@ bool TScopeChannelList::GetPolyline(int Position, int SampleRateMs, int Width, i
             const int32_t age = int32_t(count - k - 1);
             const int32_t span = age * SampleRateMs * g.DivW;
             const int offset = int(std::trunc(double(span) / TimeScalePerDiv + 0.5));
-            x = std::clamp(10 * g.DivW + g.L - offset, g.L, Width - g.L);
+            x = std::clamp(10 * g.DivW + g.L - offset, g.L, right);
         }
         Points[size_t(k)] = QPoint(x, y);
     }

@@ -122,6 +122,22 @@ TEST(ScopeChannelList, PointsThatCannotBeMappedGoToTheTop)
     }
 }
 
+// A paint box narrower than the label margins still gets a picture, without a crash.
+TEST(ScopeChannelList, TinyPictureStillMaps)
+{
+    TScopeChannelList list;
+    TScopeChannel *channel = list.Channels(0);
+    channel->SetDataIndex(0);
+    channel->Points = {{0, 0}, {0, 50}, {0, 100}};
+    std::vector<QPoint> points;
+    ASSERT_TRUE(list.GetPolyline(0, 100, 60, 20, points));
+    for (const QPoint &p : points) {
+        EXPECT_GE(p.x(), 0);
+        EXPECT_GE(p.y(), 0);
+        EXPECT_LE(p.y(), 20);
+    }
+}
+
 TEST(ScopeChannel, ANewSignalPositionStartsEmpty)
 {
     TScopeChannel channel;
