@@ -122,6 +122,8 @@ TKSVMainForm::~TKSVMainForm()
 {
     qApp->removeEventFilter(this);
     StopScopeTimer();
+    // The settings column works on the scope, which goes before the window's child widgets.
+    delete FScopeColumn;
     FKSVModProt->SetScope(nullptr);
     FKSVModProt->SetMonitor(nullptr);
     FKSVModProt->OnDigitalInputStateInfo = {};

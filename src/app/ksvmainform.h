@@ -84,6 +84,9 @@ public:
     TKSVParamList *KSVParamList() const { return FKSVParamList.get(); }
     TKSVMonitor *KSVMonitor() const { return FKSVMonitor.get(); }
     TKSVScope *KSVScope() const { return FKSVScope.get(); }
+    TScopeRecorder &ScopeRecorder() const { return *FScopeRecorder; }
+    // The printed scope page: header, picture, cursor read-outs, time base and channel legend.
+    void PrintScope(QPrinter &Printer);
     TosApplIni *ApplIni() const { return FApplIni; }
     TKSV500OptionsDlg *OptionsDlg() const { return FOptionsDlg; }
     TParamFileActions *ParamFileActions() const { return FParamFileActions; }
@@ -154,11 +157,6 @@ private:
     void SaveToFileButtonClick();
     void StartRecording();
     void PrintActExecute();
-public:
-    // The printed scope page: header, picture, cursor read-outs, time base and channel legend.
-    void PrintScope(QPrinter &Printer);
-    TScopeRecorder &ScopeRecorder() const { return *FScopeRecorder; }
-private:
 
     // Connect and identify (ksvmainform_connect.cpp).
     void ApplyPortSelection(bool StoreSetting);
