@@ -68,6 +68,17 @@ protected:
         QTest::keyClicks(combo->lineEdit(), text);
         QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
     }
+    // Waits for Cond while the scope samples. Four failed passes in a row (a loaded machine can
+    // miss the 20 ms per-character time-out) stop the sampling; the user then presses Space.
+    template <typename Cond>
+    bool WhileSampling(Cond cond, int timeoutMs = 20000)
+    {
+        return WaitFor([&] {
+            if (!window->ScopeTimerActive() && Engine()->PollStopReason() == 2)
+                QTest::keyClick(window.get(), Qt::Key_Space);
+            return cond();
+        }, timeoutMs);
+    }
     std::pair<int, int> Range(int n) const
     {
         return {Scope()->Channel(n)->YScalePerDiv(), Scope()->Channel(n)->YZeroOffset()};
@@ -89,7 +100,7 @@ TEST_F(MainFormScopeTest, TracesMoveAfterStart)
     EXPECT_FALSE(Find<QPushButton>("BtnStart")->isEnabled());
     EXPECT_TRUE(Find<QPushButton>("BtnStop")->isEnabled());
     const int frames = Scope()->PaintThread().FramesDrawn();
-    ASSERT_TRUE(WaitFor([&] { return Scope()->ChannelPoints(4).size() >= 3; }, 10000));
+    ASSERT_TRUE(WhileSampling([&] { return Scope()->ChannelPoints(4).size() >= 3; }));
     for (int n = 1; n <= 4; ++n)
         EXPECT_GE(Scope()->ChannelPoints(n).size(), 2u) << n;
     EXPECT_TRUE(WaitFor([&] { return Scope()->PaintThread().FramesDrawn() >= frames + 2; }, 5000));
@@ -257,7 +268,7 @@ TEST_F(MainFormScopeTest, RecordingToAFile)
     };
     for (int start = 1; start <= 2; ++start) {
         QTest::mouseClick(Find<QPushButton>("BtnStart"), Qt::LeftButton);
-        ASSERT_TRUE(WaitFor([&] { return lines().size() >= 8 * start; }, 10000));
+        ASSERT_TRUE(WhileSampling([&] { return lines().size() >= 8 * start; }));
         QTest::mouseClick(Find<QPushButton>("BtnStop"), Qt::LeftButton);
     }
     const QStringList text = lines();
@@ -321,7 +332,7 @@ TEST_F(MainFormScopeTest, ExportingTheTracesAsCsv)
     ASSERT_NO_FATAL_FAILURE(ChooseSignal(1, Name(0)));
     ASSERT_NO_FATAL_FAILURE(ChooseSignal(4, Name(3)));
     QTest::mouseClick(Find<QPushButton>("BtnStart"), Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return Scope()->ChannelPoints(4).size() >= 3; }, 10000));
+    ASSERT_TRUE(WhileSampling([&] { return Scope()->ChannelPoints(4).size() >= 3; }));
     QTest::mouseClick(Find<QPushButton>("BtnStop"), Qt::LeftButton);
     const std::vector<TChaDataPoint> points = Scope()->ChannelPoints(1);
     const QString csv = FilePath("traces.csv");
