@@ -8,3 +8,5 @@ void MonitorCpuBench();
 // The Monitor page's window while it polls: event-loop stalls and CPU.
 void MonitorPageBench();
 void FirmwareBench();
+void ScopeFrameBench();
+void ScopePathBench();

@@ -1,5 +1,5 @@
-// ksvbench [identify] [monitor] [scope] [cpu] [page] [firmware]: the benchmarks named, or all of
-// them.
+// ksvbench [identify] [monitor] [scope] [cpu] [page] [firmware] [scopeframe] [scopepath]: the
+// benchmarks named, or all of them.
 // The simulator paces its bytes at wire time unless KSVBENCH_NO_PACING is set.
 #include "benches.h"
 
@@ -26,18 +26,20 @@ void PrintLoad(const char *when)
 
 int main(int argc, char **argv)
 {
-    // The page benchmark draws real widgets; no display is needed for that.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // The page and scope benchmarks draw real widgets; without a display they draw off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const std::vector<std::pair<QString, std::function<void()>>> benches{
         {"identify", IdentifyBench}, {"monitor", MonitorPassBench}, {"scope", ScopePassBench},
         {"cpu", MonitorCpuBench},    {"page", MonitorPageBench}, {"firmware", FirmwareBench},
+        {"scopeframe", ScopeFrameBench}, {"scopepath", ScopePathBench},
     };
     const QStringList chosen = app.arguments().mid(1);
     for (const QString &name : chosen)
         if (std::find_if(benches.begin(), benches.end(), [&](const auto &b) { return b.first == name; }) == benches.end()) {
-            std::fprintf(stderr, "usage: ksvbench [identify] [monitor] [scope] [cpu] [page] [firmware]\n");
+            std::fprintf(stderr, "usage: ksvbench [identify] [monitor] [scope] [cpu] [page] [firmware] [scopeframe] "
+                                 "[scopepath]\n");
             return 2;
         }
     for (const auto &[name, run] : benches) {

@@ -1,10 +1,10 @@
 // Live data against the simulator: a monitor pass and a scope pass, elapsed against the wire
 // time of the bytes the module sent; the CPU share of monitor polling on the engine's timer.
+#include "benchcpu.h"
 #include "benches.h"
 #include "benchmodule.h"
 #include "benchmonitor.h"
 #include "benchscope.h"
-#include "processcpu.h"
 
 #include "comport.h"
 #include "ksvmodcommprot.h"

@@ -3,7 +3,7 @@
 // window. The simulator runs as its own process, so its CPU is not counted.
 #include "benches.h"
 #include "benchmodule.h"
-#include "processcpu.h"
+#include "benchcpu.h"
 
 #include "ksvmodcommprot.h"
 #include "ksvmonitor.h"

@@ -7,6 +7,10 @@
 #include "ksv500optionsdlg.h"
 #include "ksvmodcommprot.h"
 #include "ksvmonitor.h"
+#include "ksvscope.h"
+#include "paintbox.h"
+#include "scopesettingscolumn.h"
+#include "scoperecorder.h"
 #include "ksvparamlist.h"
 #include "ksvpterminal.h"
 #include "modulecommandspanel.h"
@@ -62,7 +66,9 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
       FKSVModProt(std::make_unique<TKSVModCommProt>()),
       FKSVParamList(std::make_unique<TKSVParamList>()),
       FKSVMonitor(std::make_unique<TKSVMonitor>()),
-      FKSVPTerminal(std::make_unique<TKSVPTerminal>())
+      FKSVPTerminal(std::make_unique<TKSVPTerminal>()),
+      FKSVScope(std::make_unique<TKSVScope>()),
+      FScopeRecorder(std::make_unique<TScopeRecorder>())
 {
     setObjectName(QStringLiteral("KSVMainForm"));
     RaiseProcessPriority();
@@ -95,9 +101,11 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     FKSVModProt->SetMonitor(FKSVMonitor.get());
     ConnectRemoteControlPanel();
     CreateTerminal();
+    ConnectScope();
 
     // The dialogs that live as long as the window, in the order the program creates its forms.
     FOptionsDlg = new TKSV500OptionsDlg(this);
+    FScopeColumn->SetOptions(FOptionsDlg);
     FParamFileActions = new TParamFileActions(FKSVModProt.get(), FApplIni, this);
     FParamFileActions->AttachEngineEvents();
     FParamFileActions->OnIdentifyRequest = [this] { IdentifyActExecute(); };
@@ -122,6 +130,9 @@ TKSVMainForm::~TKSVMainForm()
 {
     qApp->removeEventFilter(this);
     StopScopeTimer();
+    // The settings column works on the scope, which goes before the window's child widgets.
+    delete FScopeColumn;
+    FKSVModProt->SetScope(nullptr);
     FKSVModProt->SetMonitor(nullptr);
     FKSVModProt->SetTerminal(nullptr);
     FKSVModProt->OnDigitalInputStateInfo = {};
@@ -180,6 +191,7 @@ void TKSVMainForm::FirstShow()
     MMIPrint->setEnabled(false);
     MMISendFirmware->setEnabled(false);
 
+    ApplyScopeSettings();
     ApplyMonitorSettings();
     FKSVParamList->BuildRows(FKSVModProt->CmdList(), 0);
     CBoxRemoteCtrlEnable->setEnabled(false);
@@ -206,6 +218,7 @@ void TKSVMainForm::EveryShow()
 {
     if (FKSVMonitor->Parent())
         FKSVMonitor->ShowMonitor();
+    FScopeColumn->ResetRanges();
     FStatusLeds.clear();
     for (TosNamedLed *led : SILed)
         FStatusLeds << led;

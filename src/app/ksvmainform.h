@@ -33,6 +33,14 @@ class TKSVModCommProt;
 class TKSVMonitor;
 class TKSVPTerminal;
 class TFWUpdateDlg;
+class TKSVScope;
+class TPaintBox;
+class TScopeSettingsColumn;
+class TScopeCursorDlg;
+class TSaveScopeDataDlg;
+class TScopeRecorder;
+class QPrinter;
+struct TCursorInfo;
 class TModStatusInfoData;
 class TosNamedLed;
 class TKSVParamList;
@@ -87,6 +95,10 @@ public:
     TKSVMonitor *KSVMonitor() const { return FKSVMonitor.get(); }
     TKSVPTerminal *KSVPTerminal() const { return FKSVPTerminal.get(); }
     TFWUpdateDlg *FWUpdateDlg() const { return FFWUpdateDlg; }
+    TKSVScope *KSVScope() const { return FKSVScope.get(); }
+    TScopeRecorder &ScopeRecorder() const { return *FScopeRecorder; }
+    // The printed scope page: header, picture, cursor read-outs, time base and channel legend.
+    void PrintScope(QPrinter &Printer);
     TosApplIni *ApplIni() const { return FApplIni; }
     TKSV500OptionsDlg *OptionsDlg() const { return FOptionsDlg; }
     TParamFileActions *ParamFileActions() const { return FParamFileActions; }
@@ -169,6 +181,19 @@ private:
     void MMIFirmwareUpdateClick();
     void MMIEnableFWUpdateClick();
     void MMISendFirmwareClick();
+    // Scope page (ksvmainform_scope.cpp).
+    void ConnectScope();
+    void ApplyScopeSettings();
+    // Status panels 5 and 6: the cursor read-outs of the shown kinds, or empty.
+    void ShowCursorInfo(const TCursorInfo &Info, bool Show);
+    void RefreshCursorInfo(bool Show);
+    void CreateScopePopupMenu();
+    void PMIScopeCursorClick();
+    void PMICopyScopeDspClick();
+    void ExportTracesClick();
+    void SaveScopePngClick();
+    void SaveToFileButtonClick();
+    void StartRecording();
 
     // Connect and identify (ksvmainform_connect.cpp).
     void ApplyPortSelection(bool StoreSetting);
@@ -228,6 +253,8 @@ private:
     std::unique_ptr<TKSVParamList> FKSVParamList;
     std::unique_ptr<TKSVMonitor> FKSVMonitor;
     std::unique_ptr<TKSVPTerminal> FKSVPTerminal;
+    std::unique_ptr<TKSVScope> FKSVScope;
+    std::unique_ptr<TScopeRecorder> FScopeRecorder; // written on the sampling thread
     std::unique_ptr<TPeriodicTimer> FScopeTimer; // null while no sampling timer runs
     TosApplIni *FApplIni = nullptr;
     TKSV500OptionsDlg *FOptionsDlg = nullptr;
@@ -277,6 +304,11 @@ private:
     QPushButton *BtnStart = nullptr;
     QPushButton *BtnStop = nullptr;
     QComboBox *CBoxOffsetTime = nullptr;
+    TScopeSettingsColumn *FScopeColumn = nullptr;
+    TPaintBox *PBoxScope = nullptr;
+    QMenu *PMScope = nullptr;
+    TScopeCursorDlg *FScopeCursorDlg = nullptr;
+    TSaveScopeDataDlg *FSaveScopeDataDlg = nullptr;
     QTextEdit *KSVTermEditor = nullptr;
     std::array<QLabel *, 7> SBarPanels{};
     QLabel *LabelProgress = nullptr;

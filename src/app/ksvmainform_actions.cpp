@@ -270,6 +270,7 @@ bool TKSVMainForm::SettingsActExecute()
         return false;
     CBoxPortSel->SelectPort(FOptionsDlg->Port());
     ApplyInterfaceSettings();
+    ApplyScopeSettings();
     ApplyMonitorSettings();
     ApplyMenuSettings();
     return true;

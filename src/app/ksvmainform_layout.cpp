@@ -3,6 +3,8 @@
 #include "ksvmainform.h"
 
 #include "modulecommandspanel.h"
+#include "paintbox.h"
+#include "scopesettingscolumn.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -158,29 +160,25 @@ QWidget *TKSVMainForm::CreateDigitalInputsGroup()
 QWidget *TKSVMainForm::CreateScopePage()
 {
     auto *page = Named(new QWidget, QStringLiteral("TSScope"));
-    auto *settings = Named(new QGroupBox(QStringLiteral("Scope"), page), QStringLiteral("GBoxScopeRun"));
-    BtnStart = Named(new QPushButton(QStringLiteral("Start"), settings), QStringLiteral("BtnStart"));
-    BtnStop = Named(new QPushButton(QStringLiteral("Stop"), settings), QStringLiteral("BtnStop"));
-    BtnStop->setEnabled(false);
+    FScopeColumn = new TScopeSettingsColumn(FKSVScope.get(), page);
+    BtnStart = FScopeColumn->BtnStart();
+    BtnStop = FScopeColumn->BtnStop();
     // Offset of the sampling period in ms; not shown, kept at 20.
-    CBoxOffsetTime = Named(new QComboBox(settings), QStringLiteral("CBoxOffsetTime"));
+    CBoxOffsetTime = Named(new QComboBox(page), QStringLiteral("CBoxOffsetTime"));
     for (int offset = 0; offset <= 100; offset += 5)
         CBoxOffsetTime->addItem(QString::number(offset));
     CBoxOffsetTime->setCurrentText(QStringLiteral("20"));
     CBoxOffsetTime->hide();
-    auto *settingsLayout = new QVBoxLayout(settings);
-    settingsLayout->addWidget(BtnStart);
-    settingsLayout->addWidget(BtnStop);
-    settingsLayout->addStretch();
 
     auto *display = Named(new QFrame(page), QStringLiteral("Panel7"));
     display->setFrameShape(QFrame::StyledPanel);
-    auto *box = Named(new QWidget(display), QStringLiteral("PBoxScope"));
+    PBoxScope = Named(new TPaintBox(display), QStringLiteral("PBoxScope"));
     auto *displayLayout = new QVBoxLayout(display);
-    displayLayout->addWidget(box, 1);
+    displayLayout->setContentsMargins(0, 0, 0, 0);
+    displayLayout->addWidget(PBoxScope, 1);
 
     auto *layout = new QHBoxLayout(page);
-    layout->addWidget(settings);
+    layout->addWidget(FScopeColumn);
     layout->addWidget(display, 1);
     return page;
 }

@@ -4,6 +4,7 @@
 
 #include "advmessagedlg.h"
 #include "ksvmodcommprot.h"
+#include "ksvscope.h"
 #include "periodictimer.h"
 
 #include <QAction>
@@ -66,10 +67,7 @@ void TKSVMainForm::NbMainChange(int Page)
     SBtnScope->setEnabled(Page != pgScope && valid);
     SBtnTerminal->setEnabled(Page != pgTerminal);
     // The scope's cursor read-outs are shown only while the scope runs.
-    if (FKSVModProt->OperatingMode() != cmScope) {
-        SetStatusText(5, QString());
-        SetStatusText(6, QString());
-    }
+    RefreshCursorInfo(FKSVModProt->OperatingMode() == cmScope);
 }
 
 // Killing the timer waits for a sampling pass in progress, so the port is free afterwards.
@@ -98,6 +96,7 @@ void TKSVMainForm::StartScopeTimer()
 {
     StopScopeTimer();
     FScopeSamplePeriodMs = ScopeTimerPeriod();
+    FKSVScope->SetDataSampleRate(FScopeSamplePeriodMs);
     FKSVModProt->ResetScopeFailCount();
     FScopeTimer = std::make_unique<TPeriodicTimer>();
     TKSVModCommProt *engine = FKSVModProt.get();

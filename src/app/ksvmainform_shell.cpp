@@ -106,8 +106,8 @@ void TKSVMainForm::CreatePrintItems()
     });
 }
 
-// The Parameter page prints the parameter list, the Terminal page the terminal's text; the
-// Scope page prints its display with its own handler.
+// The Parameter page prints the parameter list, the Scope page its display, the Terminal page
+// the terminal's text.
 void TKSVMainForm::PrintPage(int Mode)
 {
     const auto mode = TPrintRunner::TMode(Mode);
@@ -120,6 +120,13 @@ void TKSVMainForm::PrintPage(int Mode)
                           [&printer](QPrinter &target) { return printer.PrintParameterList(target); }, this);
         break;
     }
+    case pgScope:
+        TPrintRunner::Run(mode, QStringLiteral("KSV500 Scope"),
+                          [this](QPrinter &target) {
+                              PrintScope(target);
+                              return true;
+                          }, this);
+        break;
     case pgTerminal:
         TPrintRunner::Run(mode, QStringLiteral("KSV500"),
                           [this](QPrinter &target) {

@@ -310,8 +310,10 @@ bool TKSVModCommProt::ExchangeChar(char Ch, QString &Answer)
 
 // --- link state ---------------------------------------------------------------------------
 
+// The lists are only replaced under the transaction lock: a scope pass holds it while it reads them.
 void TKSVModCommProt::ClearCmdLists()
 {
+    std::lock_guard lock(FTransactionLock);
     ++FListGeneration;
     FRemoteCtrlCmds->Clear();
     FCmdList->Clear();
@@ -327,14 +329,13 @@ void TKSVModCommProt::RebuildGrid(int accessCode)
 
 void TKSVModCommProt::Disconnect()
 {
-    while (FScopeFetchBusy)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     {
+        // Waits for a running scope pass; a pass that starts afterwards finds no valid lists.
         std::lock_guard lock(FTransactionLock);
+        FCmdListValid = false;
         FPort->Close();
+        ClearCmdLists();
     }
-    ClearCmdLists();
-    FCmdListValid = false;
     FRemoteCtrlSupported = false;
     FRemoteCtrlActive = false;
     FTimer->StopTimer();
@@ -354,8 +355,10 @@ void TKSVModCommProt::SetOperatingMode(TModCommMode Mode)
     case cmMonitor:
         FTimer->StartTimer(MonitorIntervalMs(), true);
         break;
-    case cmScope:
+    case cmScope: {
+        std::lock_guard lock(FTransactionLock);
         FScopeTimeBase = QDateTime::currentDateTime();
+    }
         FTimer->StopTimer();
         break;
     default:

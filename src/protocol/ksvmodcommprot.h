@@ -240,7 +240,8 @@ private:
     std::unique_ptr<TModRemoteCtrlCommandList> FRemoteCtrlCmds;
     TCmdUpdateInfo FUpdateInfo;
     TModBaudrate FBaudRate = mb9600;
-    bool FCmdListValid = false;
+    // Read by the scope pass on the sampling thread.
+    std::atomic<bool> FCmdListValid{false};
     bool FRemoteCtrlSupported = false;
     QString FModId;
     std::atomic<TModCommMode> FOperatingMode{cmIdle};

@@ -53,11 +53,17 @@ bool TKSVModCommProt::LoadOfflineCmdList(const QString &Path)
         OnModIdSelRequest(this, ids, index);
     if (index < 0 || index >= ids.size())
         return false;
-    if (!dom.LoadModule(Path, ids[index])) {
-        // The load may have emptied or half filled the lists: drop what is left and let the grid
-        // forget the commands it showed.
-        ClearCmdLists();
+    bool loaded = false;
+    {
+        // The lists are replaced under the transaction lock, which a scope pass holds while it reads them.
+        std::lock_guard lock(FTransactionLock);
         FCmdListValid = false;
+        loaded = dom.LoadModule(Path, ids[index]);
+        if (!loaded) // the load may have emptied or half filled the lists: drop what is left
+            ClearCmdLists();
+    }
+    if (!loaded) {
+        // Let the grid forget the commands it showed.
         FRemoteCtrlSupported = false;
         FRemoteCtrlActive = false;
         RebuildGrid(-1);

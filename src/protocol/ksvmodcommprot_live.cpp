@@ -196,6 +196,9 @@ bool TKSVModCommProt::PollScope()
         explicit BusyFlag(std::atomic<bool> &flag) : Flag(flag) { Flag = true; }
         ~BusyFlag() { Flag = false; }
     } busy(FScopeFetchBusy);
+    // The whole pass holds the transaction lock: the GUI thread replaces the lists under it
+    // (identification, offline data, Disconnect), so the pass never reads a list being rebuilt.
+    std::lock_guard lock(FTransactionLock);
     if (!FCmdListValid || !FScope)
         return true;
     FScopeTimeBase = FScopeTimeBase.addMSecs(FScope->DataSampleRate());

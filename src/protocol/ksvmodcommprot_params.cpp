@@ -55,6 +55,7 @@ bool TKSVModCommProt::Readout(QString &RawText)
 
 bool TKSVModCommProt::ParseReadout(const QString &Text)
 {
+    std::lock_guard lock(FTransactionLock); // a scope pass sees the old lists or the new ones
     ClearCmdLists();
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = TrimControl(Text).split(lineEnd);

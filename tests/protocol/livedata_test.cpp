@@ -76,6 +76,11 @@ protected:
         if (sim)
             sim->Stop();
     }
+    int PassesSoFar()
+    {
+        std::lock_guard lock(scope.Lock);
+        return scope.Passes;
+    }
     int SentCount(const QString &prefix) const
     {
         int n = 0;
@@ -226,10 +231,51 @@ TEST_F(LiveDataTest, DisconnectWaitsForARunningScopePass)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     engine.Disconnect(); // must neither crash nor cut a pass in half
     EXPECT_FALSE(engine.PortOpen());
+    const int passesAtDisconnect = PassesSoFar();
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(PassesSoFar(), passesAtDisconnect) << "a pass delivered samples after Disconnect";
     // The timer goes on sampling (the window kills it first); once it is killed no pass is left.
     sampling.Kill();
     EXPECT_FALSE(engine.ScopeFetchBusy());
     EXPECT_GE(scope.Passes, 3);
+}
+
+// The ID button stays enabled on the Scope page: every identification replaces the lists the
+// sampling thread reads, and no pass may see them half rebuilt (the sanitizer build catches
+// a read of a freed command).
+TEST_F(LiveDataTest, IdentifyingAgainWhileTheScopeSamplesAtItsFastest)
+{
+    Identify();
+    TModProcessData *data = engine.ProcessData();
+    ASSERT_GE(data->Count(), 4);
+    scope.Signals = {data->GetString(0), data->GetString(1), data->GetString(2), data->GetString(3)};
+    engine.SetOperatingMode(cmScope);
+    TPeriodicTimer sampling;
+    // Four failed passes in a row (20 ms per character, easily missed on a loaded machine) stop
+    // the timer; it is started again as the window's Space key would.
+    auto keepSampling = [&] {
+        if (!sampling.Active()) {
+            engine.ResetScopeFailCount();
+            sampling.Start(1, [this](TPeriodicTimer *t) { engine.ScopeTimerCallback(t); });
+        }
+    };
+    int identified = 0;
+    for (int round = 0; round < 12; ++round) {
+        keepSampling();
+        QString modId;
+        identified += engine.Identify(modId);
+        ASSERT_TRUE(WaitFor([&] { return PassesSoFar() > 0; }, 5000));
+    }
+    const int before = PassesSoFar();
+    EXPECT_TRUE(WaitFor([&] {
+        keepSampling();
+        return PassesSoFar() >= before + 3;
+    }, 10000)) << "sampling stopped";
+    sampling.Kill();
+    EXPECT_EQ(identified, 12);
+    EXPECT_TRUE(engine.CmdListValid());
+    std::lock_guard lock(scope.Lock);
+    EXPECT_EQ(scope.Filled, (std::array<bool, 4>{true, true, true, true}));
 }
 
 TEST_F(LiveDataTest, RemoteControlOperations)

@@ -1,12 +1,14 @@
-#include "processcpu.h"
+#include "benchcpu.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QString>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+// Process time of this process (all threads), in ms.
 double CpuMs()
 {
     rusage usage{};
@@ -15,6 +17,7 @@ double CpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// Process time of another process from /proc, in ms; negative when unknown.
 double CpuMsOf(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));

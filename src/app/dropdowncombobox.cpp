@@ -1,0 +1,8 @@
+#include "dropdowncombobox.h"
+
+void TDropDownComboBox::showPopup()
+{
+    if (OnDropDown)
+        OnDropDown(this);
+    QComboBox::showPopup();
+}

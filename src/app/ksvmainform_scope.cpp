@@ -1,0 +1,233 @@
+// The Scope page of the main window: the scope component wired to the engine, the settings
+// column and the status bar, and the cursor read-outs.
+#include "ksvmainform.h"
+
+#include "advmessagedlg.h"
+#include "filechooser.h"
+#include "ksvmodcommprot.h"
+#include "ksvscope.h"
+#include "ksvscopechasettings.h"
+#include "paintbox.h"
+#include "savescopedatadlg.h"
+#include "scopecursordlg.h"
+#include "scoperecorder.h"
+#include "scopesettingscolumn.h"
+#include "scopetraceexport.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDateTime>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+// Until the program has its application information, the printed header names the maker and
+// the product like this.
+const QString CompanyName = QStringLiteral("ZOLT");
+const QString ProductName = QStringLiteral("KSV500");
+
+// The read-outs of the status bar and the printed page.
+QString AmplitudeReadout(int Channel, const TCursorInfo &Info)
+{
+    return QStringLiteral("Cha. %1").arg(Channel) +
+           QString::asprintf("   y1: %1.2f   y2: %1.2f   dy: %1.2f", Info.Y1, Info.Y2, Info.DY);
+}
+
+QString TimeReadout(int Channel, const TCursorInfo &Info)
+{
+    return QStringLiteral("Cha. %1").arg(Channel) +
+           QString::asprintf("   t1: %1.0f ms   t2: %1.0f ms   dt: %1.0f ms", Info.T1, Info.T2, Info.DT);
+}
+
+} // namespace
+
+void TKSVMainForm::ConnectScope()
+{
+    // Design values of the scope; the settings replace the colours and line width at first show.
+    FKSVScope->SetDestPaintBox(PBoxScope);
+    FKSVScope->SetGridColor(clBlue);
+    FKSVScope->SetDisplayColor(clBtnFace);
+    FKSVScope->SetTimeScalePerDiv(1000);
+    FKSVScope->SetRefreshRate(250);
+    FKSVScope->SetDataSampleRate(100);
+    FKSVScope->SetSignalLineWidth(swSmall);
+    FKSVScope->OnProcessDataChanged = [this](TKSVScope *, const QStringList &names) {
+        FScopeColumn->KSVScopeProcessDataChanged(names);
+    };
+    FKSVScope->OnCursorPosChanged = [this](TKSVScope *, const TCursorInfo &info) { ShowCursorInfo(info, true); };
+    FScopeColumn->OnTimeScaleChanged = [this] { RefreshCursorInfo(true); };
+    FScopeColumn->OnStarted = [this] { StartRecording(); };
+    TScopeRecorder *recorder = FScopeRecorder.get();
+    FKSVScope->OnScopeData = [recorder](const TASCIIProcDataObj *c1, const TASCIIProcDataObj *c2,
+                                        const TASCIIProcDataObj *c3, const TASCIIProcDataObj *c4) {
+        recorder->KSVScopeScopeData(c1, c2, c3, c4);
+    };
+    connect(FScopeColumn->SaveToFileButton(), &QPushButton::clicked, this, &TKSVMainForm::SaveToFileButtonClick);
+    FScopeCursorDlg = new TScopeCursorDlg(this);
+    FSaveScopeDataDlg = new TSaveScopeDataDlg(this);
+    CreateScopePopupMenu();
+    FKSVModProt->SetScope(FKSVScope.get());
+}
+
+void TKSVMainForm::CreateScopePopupMenu()
+{
+    PMScope = new QMenu(PBoxScope);
+    PMScope->setObjectName(QStringLiteral("PMScope"));
+    auto item = [this](const char *name, const QString &caption, void (TKSVMainForm::*handler)()) {
+        QAction *action = PMScope->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+    };
+    item("PMIScopeCursor", QStringLiteral("Scope Cusor Settings"), &TKSVMainForm::PMIScopeCursorClick);
+    PMScope->addSeparator();
+    item("PMICopyScopeDsp", QStringLiteral("Copy Scope Display"), &TKSVMainForm::PMICopyScopeDspClick);
+    item("PMIExportTraces", QStringLiteral("Export Traces as CSV..."), &TKSVMainForm::ExportTracesClick);
+    item("PMISaveScopePng", QStringLiteral("Save Scope Display as PNG..."), &TKSVMainForm::SaveScopePngClick);
+    PBoxScope->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PBoxScope, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PMScope->popup(PBoxScope->mapToGlobal(at)); });
+}
+
+void TKSVMainForm::ApplyScopeSettings()
+{
+    FScopeColumn->ApplyScopeSettings();
+}
+
+void TKSVMainForm::RefreshCursorInfo(bool Show)
+{
+    TCursorInfo info;
+    FKSVScope->GetCursorInfo(info);
+    ShowCursorInfo(info, Show);
+}
+
+void TKSVMainForm::ShowCursorInfo(const TCursorInfo &Info, bool Show)
+{
+    const TCursors kinds = FKSVScope->CursorEnable();
+    const int channel = FKSVScope->CursorChannel();
+    SetStatusText(5, Show && kinds.testFlag(ckAmplitude) ? AmplitudeReadout(channel, Info) : QString());
+    SetStatusText(6, Show && kinds.testFlag(ckTime) ? TimeReadout(channel, Info) : QString());
+}
+
+// --- cursors, copy and export -------------------------------------------------------------
+
+void TKSVMainForm::PMIScopeCursorClick()
+{
+    int channel = FKSVScope->CursorChannel();
+    TCursors kinds = FKSVScope->CursorEnable();
+    if (FScopeCursorDlg->ExecuteCursorDlg(channel, kinds)) {
+        FKSVScope->SetCursorChannel(channel);
+        FKSVScope->SetCursorEnable(kinds);
+    }
+    RefreshCursorInfo(true);
+}
+
+void TKSVMainForm::PMICopyScopeDspClick()
+{
+    QImage bitmap;
+    if (FKSVScope->CopyToBitmap(bitmap))
+        QGuiApplication::clipboard()->setImage(bitmap);
+}
+
+void TKSVMainForm::ExportTracesClick()
+{
+    TFileChoice choice;
+    choice.Kind = TFileChoice::fcSave;
+    choice.Filter = QStringLiteral("CSV (*.csv)");
+    choice.DefaultSuffix = QStringLiteral("csv");
+    const QString path = TFileChooser::Choose(choice, this);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(TScopeTraceExport::Csv(*FKSVScope).toUtf8()) < 0)
+        AdvMessageDlg(QStringLiteral("The traces could not be written to %1.").arg(path), mkError, mbOK, this);
+}
+
+void TKSVMainForm::SaveScopePngClick()
+{
+    QImage bitmap;
+    if (!FKSVScope->CopyToBitmap(bitmap))
+        return;
+    TFileChoice choice;
+    choice.Kind = TFileChoice::fcSave;
+    choice.Filter = QStringLiteral("PNG (*.png)");
+    choice.DefaultSuffix = QStringLiteral("png");
+    const QString path = TFileChooser::Choose(choice, this);
+    if (!path.isEmpty() && !bitmap.save(path, "PNG"))
+        AdvMessageDlg(QStringLiteral("The picture could not be written to %1.").arg(path), mkError, mbOK, this);
+}
+
+// --- recording ------------------------------------------------------------------------------
+
+void TKSVMainForm::SaveToFileButtonClick()
+{
+    FScopeRecorder->SetFileName(FSaveScopeDataDlg->Execute());
+}
+
+// Start pressed: the scope already runs; a file that cannot be created is reported.
+void TKSVMainForm::StartRecording()
+{
+    QString error;
+    if (!FScopeRecorder->PrepareRecordFile(error)) {
+        AdvMessageDlg(error, mkError, mbOK, this);
+        return;
+    }
+    FScopeRecorder->WriteRecordHeader(FScopeColumn->SignalTexts());
+}
+
+// --- printing -------------------------------------------------------------------------------
+
+void TKSVMainForm::PrintScope(QPrinter &Printer)
+{
+    QImage bitmap;
+    if (!FKSVScope->CopyToBitmap(bitmap))
+        return;
+    QPainter canvas;
+    if (!canvas.begin(&Printer))
+        return; // printing errors end the print silently
+    QFont font = canvas.font();
+    font.setPointSize(10);
+    canvas.setFont(font);
+    const int pageWidth = canvas.device()->width();
+    const QRect picture(QPoint(100, 300), QPoint(pageWidth - 100, pageWidth + 100));
+    const int h = canvas.fontMetrics().height();
+    auto text = [&](int x, int y, const QString &line) {
+        canvas.drawText(QRect(x, y, pageWidth, 2 * h), Qt::AlignLeft | Qt::AlignTop, line);
+    };
+    text(100, 100,
+         CompanyName + QStringLiteral("   - ") + ProductName + QStringLiteral("   - ") +
+             QStringLiteral("Oszilloskop Display at: ") +
+             QDateTime::currentDateTime().toString(QStringLiteral("ddd, dd.MM.yyyy - hh:mm:ss")));
+    text(100, 100 + 2 * h, QStringLiteral("Module: ") + FKSVModProt->ModId());
+    canvas.drawImage(picture, bitmap);
+    int y = picture.bottom();
+    const TCursors kinds = FKSVScope->CursorEnable();
+    if (kinds) {
+        TCursorInfo info;
+        FKSVScope->GetCursorInfo(info);
+        const int channel = FKSVScope->CursorChannel();
+        const QString amplitude = kinds.testFlag(ckAmplitude) ? AmplitudeReadout(channel, info) : QString();
+        const QString time = kinds.testFlag(ckTime) ? TimeReadout(channel, info) : QString();
+        y += 50;
+        text(100, y, (amplitude + QStringLiteral("   ") + time).trimmed());
+    }
+    y += 2 * h;
+    text(100, y, QStringLiteral("Time base: %1 ms / DIV").arg(FKSVScope->TimeScalePerDiv()));
+    for (int n = 1; n <= 4; ++n) {
+        const TKSVSCopeChaSettings *settings = FKSVScope->Channel(n);
+        if (settings->Signal().isEmpty())
+            continue;
+        y += 2 * h;
+        canvas.fillRect(QRect(QPoint(100, y), QPoint(150, y + h)), ColorValueToQColor(settings->Color()));
+        text(175, y,
+             QStringLiteral("Cha.%1: ").arg(n) + settings->Signal() + QStringLiteral("   Vertical range from: ") +
+                 FScopeColumn->LimitText(n, false) + QStringLiteral(" to ") + FScopeColumn->LimitText(n, true));
+    }
+    canvas.end();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDropDownComboBox;
+class TKSV500OptionsDlg;
+class TKSVScope;
+
+// The settings column of the Scope page ("Customer"): per channel the signal and the lower and
+// upper limit, the time scale, Start and Stop, and the recording file button. It sets the scope's
+// channels and keeps a signal on one channel at a time.
+class TScopeSettingsColumn : public QWidget {
+    Q_OBJECT
+public:
+    explicit TScopeSettingsColumn(TKSVScope *Scope, QWidget *Parent = nullptr);
+    // Where the scope settings are read (colours, line width, manual limits).
+    void SetOptions(const TKSV500OptionsDlg *Options) { FOptions = Options; }
+
+    // Start pressed and the scope running: the recording file is prepared.
+    std::function<void()> OnStarted;
+    // The time scale changed: the cursor read-outs follow.
+    std::function<void()> OnTimeScaleChanged;
+
+    void KSVScopeProcessDataChanged(const QStringList &ProcessPara);
+    // Every channel back to the range 0 ... 100.
+    void ResetRanges();
+    void ApplyScopeSettings();
+    void BtnStartClick();
+    void BtnStopClick();
+
+    QPushButton *BtnStart() const { return FBtnStart; }
+    QPushButton *BtnStop() const { return FBtnStop; }
+    QPushButton *SaveToFileButton() const { return FSaveToFileButton; }
+    // The texts of the four signal combos.
+    QStringList SignalTexts() const;
+    QString LimitText(int Channel, bool Upper) const;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    QWidget *CreateChannelGroup(int Channel);
+    QWidget *CreateHorizontalGroup();
+    QWidget *CreateScopeGroup();
+    void CBChCustSignalDropDown(TDropDownComboBox *Sender);
+    void CBChCustSignalChange(int Channel);
+    void CBChCustScaleChange(QComboBox *Sender);
+    void CBCustTimeScaleChange();
+    bool CheckTimeGrid();
+    void ResetRange(int Channel);
+    void SetShapeColor(int Channel);
+
+    TKSVScope *FScope;
+    const TKSV500OptionsDlg *FOptions = nullptr;
+    QStringList FScopeSignalNames;
+    std::array<TDropDownComboBox *, 4> FSignal{};
+    std::array<TDropDownComboBox *, 4> FMin{};
+    std::array<TDropDownComboBox *, 4> FMax{};
+    std::array<QLabel *, 4> FShape{};
+    QComboBox *FTimeScale = nullptr;
+    QPushButton *FBtnStart = nullptr;
+    QPushButton *FBtnStop = nullptr;
+    QPushButton *FSaveToFileButton = nullptr;
+    QLineEdit *FTimeGridEdit = nullptr;
+};

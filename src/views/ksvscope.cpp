@@ -1,0 +1,328 @@
+#include "ksvscope.h"
+
+#include "asciiprocdataobj.h"
+#include "ksvscopechasettings.h"
+#include "modprocessdata.h"
+#include "paintbox.h"
+#include "scopegeometry.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr TColor DefaultChannelColors[] = {clBlue, clRed, clGreen, clBlack};
+
+} // namespace
+
+TKSVScope::TKSVScope(QObject *Owner)
+    : QObject(Owner), FThread(std::make_unique<TScopePaintThread>()), FProcessData(std::make_unique<TModProcessData>())
+{
+    // The GUI thread takes the finished frame when it gets round to it; a frame finished
+    // meanwhile is shown by the same update.
+    FThread->OnPainted = [this] {
+        if (!FPaintPending.exchange(true))
+            QMetaObject::invokeMethod(this, [this] {
+                FPaintPending = false;
+                ThreadPainted();
+            }, Qt::QueuedConnection);
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto settings = std::make_unique<TKSVSCopeChaSettings>(i);
+        settings->SetColor(DefaultChannelColors[i]);
+        settings->OnChange = [this](TKSVSCopeChaSettings *s) { ChannelSettingsChanged(s); };
+        settings->OnSignalChange = [this](TKSVSCopeChaSettings *s) { ChannelSignalChanged(s); };
+        FThread->ApplyChannelSettings(i, settings->YScalePerDiv(), settings->YZeroOffset(),
+                                      ColorValueToQColor(settings->Color()));
+        FChannels[size_t(i)] = std::move(settings);
+    }
+    FCursors.Amplitude1.Y = 200;
+    FCursors.Amplitude2.Y = 300;
+    FCursors.Time1.X = 200;
+    FCursors.Time2.X = 300;
+    FThread->SetGridColor(ColorValueToQColor(FGridColor));
+    FThread->SetDisplayColor(ColorValueToQColor(FDisplayColor));
+    FThread->SetTimeScale(FTimeScalePerDiv);
+    FThread->SetRefreshRate(FRefreshRate);
+    FThread->SetSampleRate(FDataSampleRate);
+    FThread->Resume();
+}
+
+TKSVScope::~TKSVScope()
+{
+    FThread.reset(); // stops and joins; no frame is drawn or posted after this
+    DetachPaintBox();
+}
+
+// --- the engine's side ------------------------------------------------------------------
+
+void TKSVScope::SetEnabled(bool Value)
+{
+    if (Value == FEnabled)
+        return;
+    FEnabled = Value;
+    if (Value)
+        FThread->ClearData();
+    FThread->SetActive(Value);
+}
+
+void TKSVScope::AssignProcessData(const TModProcessData *ProcessData)
+{
+    if (!ProcessData)
+        return;
+    ProcessData->CopyTo(*FProcessData);
+    if (!OnProcessDataChanged)
+        return;
+    QStringList names;
+    for (int i = 0; i < FProcessData->Count(); ++i)
+        names << FProcessData->GetString(i);
+    OnProcessDataChanged(this, names);
+}
+
+void TKSVScope::AddChannelSamples(const std::array<const TASCIIProcDataObj *, 4> &Samples)
+{
+    if (!FRunScope)
+        return;
+    FThread->AddChannelSamples(Samples);
+    if (OnScopeData)
+        OnScopeData(Samples[0], Samples[1], Samples[2], Samples[3]);
+}
+
+void TKSVScope::AddSample(const TBaseProcDataObj *Sample)
+{
+    if (Sample && FRunScope)
+        FThread->AddSample(Sample);
+}
+
+QString TKSVScope::Signal(int Channel) const
+{
+    return Channel >= 0 && Channel < 4 ? FChannels[size_t(Channel)]->Signal() : QString();
+}
+
+// --- properties -------------------------------------------------------------------------
+
+TKSVSCopeChaSettings *TKSVScope::Channel(int Number) const
+{
+    return Number >= 1 && Number <= 4 ? FChannels[size_t(Number - 1)].get() : nullptr;
+}
+
+void TKSVScope::SetGridColor(TColor Value)
+{
+    FGridColor = Value;
+    FThread->SetGridColor(ColorValueToQColor(Value));
+}
+
+void TKSVScope::SetDisplayColor(TColor Value)
+{
+    FDisplayColor = Value;
+    FThread->SetDisplayColor(ColorValueToQColor(Value));
+}
+
+void TKSVScope::SetSignalLineWidth(TSignalLineWidthKind Value)
+{
+    FSignalLineWidth = Value;
+    FThread->SetLineWidth(Value);
+}
+
+void TKSVScope::SetTimeScalePerDiv(uint16_t Value)
+{
+    FTimeScalePerDiv = Value;
+    FThread->SetTimeScale(Value);
+}
+
+void TKSVScope::SetRefreshRate(int Value)
+{
+    FRefreshRate = Value;
+    FThread->SetRefreshRate(Value);
+}
+
+void TKSVScope::SetDataSampleRate(int Value)
+{
+    FDataSampleRate = Value;
+    FThread->SetSampleRate(Value);
+}
+
+void TKSVScope::SetCursorEnable(TCursors Value)
+{
+    FCursorEnable = Value;
+    RedrawCursors();
+}
+
+std::vector<TChaDataPoint> TKSVScope::ChannelPoints(int Number) const
+{
+    if (Number < 1 || Number > 4 || FThread->ChannelDataIndex(Number - 1) < 0)
+        return {};
+    return FThread->ChannelPoints(Number - 1);
+}
+
+// --- channels ---------------------------------------------------------------------------
+
+void TKSVScope::ChannelSettingsChanged(TKSVSCopeChaSettings *Settings)
+{
+    FThread->ApplyChannelSettings(Settings->ChannelIndex(), Settings->YScalePerDiv(), Settings->YZeroOffset(),
+                                  ColorValueToQColor(Settings->Color()));
+    if (!FEnabled) {
+        FThread->RequestRepaint();
+        RedrawCursors();
+    }
+}
+
+void TKSVScope::ChannelSignalChanged(TKSVSCopeChaSettings *Settings)
+{
+    const int index = FProcessData->IndexOf(Settings->Signal());
+    const TModProcCommand *command = FProcessData->ProcCommand(index);
+    FThread->SetChannelSignal(Settings->ChannelIndex(), command ? index : -1, command ? command->CompFactor : 1);
+    if (!FEnabled)
+        FThread->RequestRepaint();
+}
+
+// --- the paint box ----------------------------------------------------------------------
+
+void TKSVScope::SetDestPaintBox(TPaintBox *Box)
+{
+    if (FDestPaintBox && FDestPaintBox != Box)
+        DetachPaintBox();
+    FDestPaintBox = Box;
+    if (!Box)
+        return;
+    Box->OnPaint = [this](TPaintBox *box, QPainter &canvas) { PaintBoxPaint(box, canvas); };
+    Box->OnResize = [this](TPaintBox *box) { PaintBoxResize(box); };
+    Box->OnMouseDown = [this](TPaintBox *, Qt::MouseButton button, Qt::MouseButtons buttons,
+                              Qt::KeyboardModifiers modifiers, int x, int y) {
+        PaintBoxMouseDown(button, buttons, modifiers, x, y);
+    };
+    Box->OnMouseMove = [this](TPaintBox *, Qt::MouseButton, Qt::MouseButtons buttons,
+                              Qt::KeyboardModifiers modifiers, int x, int y) {
+        PaintBoxMouseMove(buttons, modifiers, x, y);
+    };
+    Box->OnMouseUp = [this](TPaintBox *, Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, int, int) {
+        PaintBoxMouseUp();
+    };
+    FThread->SetSize(Box->width(), Box->height());
+}
+
+void TKSVScope::DetachPaintBox()
+{
+    if (!FDestPaintBox)
+        return;
+    FDestPaintBox->OnPaint = {};
+    FDestPaintBox->OnResize = {};
+    FDestPaintBox->OnMouseDown = {};
+    FDestPaintBox->OnMouseMove = {};
+    FDestPaintBox->OnMouseUp = {};
+    FDestPaintBox->update();
+    FDestPaintBox = nullptr;
+    FGrabbed = nullptr;
+}
+
+// A new size gets a new frame buffer at once and, while no frames run, one frame drawn.
+void TKSVScope::PaintBoxResize(TPaintBox *Box)
+{
+    if (Box->width() == FThread->Width() && Box->height() == FThread->Height())
+        return;
+    FThread->SetSize(Box->width(), Box->height());
+    if (!FEnabled)
+        FThread->RequestRepaint();
+}
+
+void TKSVScope::PaintBoxPaint(TPaintBox *Box, QPainter &Canvas)
+{
+    PaintBoxResize(Box);
+    Canvas.drawImage(0, 0, FThread->Frame());
+    DrawCursors(Canvas, Box->width(), Box->height());
+}
+
+void TKSVScope::ThreadPainted()
+{
+    if (FDestPaintBox)
+        FDestPaintBox->update();
+}
+
+void TKSVScope::RedrawCursors()
+{
+    if (FDestPaintBox)
+        FDestPaintBox->update();
+}
+
+// --- cursors ----------------------------------------------------------------------------
+
+void TKSVScope::DrawCursors(QPainter &Canvas, int Width, int Height) const
+{
+    Canvas.setPen(QPen(Qt::black, 1));
+    if (FCursorEnable.testFlag(ckAmplitude)) {
+        Canvas.drawLine(0, FCursors.Amplitude1.Y, Width, FCursors.Amplitude1.Y);
+        Canvas.drawLine(0, FCursors.Amplitude2.Y, Width, FCursors.Amplitude2.Y);
+    }
+    if (FCursorEnable.testFlag(ckTime)) {
+        Canvas.drawLine(FCursors.Time1.X, 0, FCursors.Time1.X, Height);
+        Canvas.drawLine(FCursors.Time2.X, 0, FCursors.Time2.X, Height);
+    }
+}
+
+void TKSVScope::PaintBoxMouseDown(Qt::MouseButton Button, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers,
+                                  int X, int Y)
+{
+    if (Button != Qt::LeftButton || Buttons != Qt::LeftButton || Modifiers != Qt::NoModifier)
+        return;
+    FGrabbed = FCursors.HitTest(X, Y);
+    FLastMouse = QPoint(X, Y);
+}
+
+void TKSVScope::PaintBoxMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers, int X, int Y)
+{
+    if (Buttons != Qt::LeftButton || Modifiers != Qt::NoModifier || !FGrabbed)
+        return;
+    FGrabbed->X = X;
+    FGrabbed->Y = Y;
+    FLastMouse = QPoint(X, Y);
+    RedrawCursors();
+    if (OnCursorPosChanged) {
+        TCursorInfo info;
+        GetCursorInfo(info);
+        OnCursorPosChanged(this, info);
+    }
+}
+
+void TKSVScope::PaintBoxMouseUp()
+{
+    FGrabbed = nullptr;
+}
+
+void TKSVScope::GetCursorInfo(TCursorInfo &Info) const
+{
+    Info = TCursorInfo();
+    if (!FDestPaintBox)
+        return;
+    const TScopeGeometry g = TScopeGeometry::Of(FDestPaintBox->width(), FDestPaintBox->height());
+    if (g.DivW <= 0 || g.DivH <= 0)
+        return; // a box too small for a grid measures nothing
+    if (const TKSVSCopeChaSettings *channel = Channel(FCursorChannel)) {
+        auto value = [&](int row) {
+            const int32_t scaled = int32_t(10 * g.DivH - (row - g.T)) * channel->YScalePerDiv();
+            return double(scaled) / g.DivH - channel->YZeroOffset();
+        };
+        Info.Y1 = value(FCursors.Amplitude1.Y);
+        Info.Y2 = value(FCursors.Amplitude2.Y);
+        Info.DY = std::abs(Info.Y2 - Info.Y1);
+    }
+    auto time = [&](int column) {
+        const int32_t scaled = int32_t(10 * g.DivW - (column - g.L)) * FTimeScalePerDiv;
+        return double(scaled) / g.DivW;
+    };
+    Info.T1 = time(FCursors.Time1.X);
+    Info.T2 = time(FCursors.Time2.X);
+    Info.DT = std::abs(Info.T2 - Info.T1);
+}
+
+bool TKSVScope::CopyToBitmap(QImage &Bitmap) const
+{
+    if (!FDestPaintBox)
+        return false;
+    const int width = FDestPaintBox->width();
+    const int height = FDestPaintBox->height();
+    Bitmap = QImage(width, height, QImage::Format_RGB32);
+    Bitmap.fill(Qt::white);
+    QPainter canvas(&Bitmap);
+    canvas.drawImage(0, 0, FThread->Frame());
+    DrawCursors(canvas, width, height);
+    return true;
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "colorvalue.h"
+#include "cursorinfo.h"
+#include "ksvscopeintf.h"
+#include "paintbox.h"
+#include "scopecusors.h"
+#include "scopepaintthread.h"
+
+#include <QFlags>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QPainter;
+class TKSVSCopeChaSettings;
+class TModProcessData;
+class TPaintBox;
+
+Q_DECLARE_FLAGS(TCursors, TCursorKind)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TCursors)
+
+// The oscilloscope: up to four process values against time as a strip chart moving from right
+// to left on a paint box. It keeps its own copy of the process-data list, takes the samples the
+// engine delivers on the sampling thread, and lets its paint thread draw; the paint box shows
+// the last finished frame with the cursors on top.
+class TKSVScope : public QObject, public TKSVScopeIntf {
+    Q_OBJECT
+public:
+    using TProcessDataChangedEvent = std::function<void(TKSVScope *Sender, const QStringList &ProcessPara)>;
+    using TCursorPosChangedEvent = std::function<void(TKSVScope *Sender, const TCursorInfo &CursorInfo)>;
+    using TScopeDataEvent = std::function<void(const TASCIIProcDataObj *Ch1, const TASCIIProcDataObj *Ch2,
+                                               const TASCIIProcDataObj *Ch3, const TASCIIProcDataObj *Ch4)>;
+
+    explicit TKSVScope(QObject *Owner = nullptr);
+    ~TKSVScope() override;
+
+    // The engine's side.
+    void SetEnabled(bool Value) override;
+    void AssignProcessData(const TModProcessData *ProcessData) override;
+    void AddChannelSamples(const std::array<const TASCIIProcDataObj *, 4> &Samples) override;
+    int DataSampleRate() const override { return FDataSampleRate; }
+    QString Signal(int Channel) const override;
+    void AddSample(const TBaseProcDataObj *Sample);
+
+    TPaintBox *DestPaintBox() const { return FDestPaintBox; }
+    void SetDestPaintBox(TPaintBox *Box);
+    QWidget *DestImage() const { return FDestImage; }
+    void SetDestImage(QWidget *Image) { FDestImage = Image; }
+    TColor GridColor() const { return FGridColor; }
+    void SetGridColor(TColor Value);
+    TColor DisplayColor() const { return FDisplayColor; }
+    void SetDisplayColor(TColor Value);
+    // Channels 1 to 4.
+    TKSVSCopeChaSettings *Channel(int Number) const;
+    uint16_t TimeScalePerDiv() const { return FTimeScalePerDiv; }
+    void SetTimeScalePerDiv(uint16_t Value);
+    int RefreshRate() const { return FRefreshRate; }
+    void SetRefreshRate(int Value);
+    void SetDataSampleRate(int Value);
+    bool Enabled() const { return FEnabled; }
+    bool RunScope() const { return FRunScope; }
+    void SetRunScope(bool Value) { FRunScope = Value; }
+    TSignalLineWidthKind SignalLineWidth() const { return FSignalLineWidth; }
+    void SetSignalLineWidth(TSignalLineWidthKind Value);
+    TCursors CursorEnable() const { return FCursorEnable; }
+    void SetCursorEnable(TCursors Value);
+    int CursorChannel() const { return FCursorChannel; }
+    void SetCursorChannel(int Value) { FCursorChannel = Value; }
+    TScopeCusors &Cursors() { return FCursors; }
+
+    void GetCursorInfo(TCursorInfo &Info) const;
+    // The picture with the shown cursors, of the paint box's size; false without a paint box.
+    bool CopyToBitmap(QImage &Bitmap) const;
+    // The points channel 1 to 4 holds now, oldest first (its signal off: none).
+    std::vector<TChaDataPoint> ChannelPoints(int Number) const;
+    const TModProcessData &ProcessData() const { return *FProcessData; }
+    TScopePaintThread &PaintThread() { return *FThread; }
+    const TScopePaintThread &PaintThread() const { return *FThread; }
+
+    TProcessDataChangedEvent OnProcessDataChanged;
+    TCursorPosChangedEvent OnCursorPosChanged;
+    TScopeDataEvent OnScopeData;
+
+private:
+    void ChannelSettingsChanged(TKSVSCopeChaSettings *Settings);
+    void ChannelSignalChanged(TKSVSCopeChaSettings *Settings);
+    void PaintBoxPaint(TPaintBox *Box, QPainter &Canvas);
+    void PaintBoxResize(TPaintBox *Box);
+    void PaintBoxMouseDown(Qt::MouseButton Button, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers, int X,
+                           int Y);
+    void PaintBoxMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers, int X, int Y);
+    void PaintBoxMouseUp();
+    void DetachPaintBox();
+    void ThreadPainted();
+    void DrawCursors(QPainter &Canvas, int Width, int Height) const;
+    // Shows the cursors again; the next paint copies the frame first.
+    void RedrawCursors();
+
+    std::unique_ptr<TScopePaintThread> FThread;
+    std::array<std::unique_ptr<TKSVSCopeChaSettings>, 4> FChannels;
+    std::unique_ptr<TModProcessData> FProcessData;
+    QPointer<TPaintBox> FDestPaintBox;
+    QPointer<QWidget> FDestImage;
+    TColor FGridColor = clBlue;
+    TColor FDisplayColor = clBtnFace;
+    uint16_t FTimeScalePerDiv = 1000;
+    int FRefreshRate = 500;
+    std::atomic<int> FDataSampleRate{100};
+    bool FEnabled = false;
+    std::atomic<bool> FRunScope{false};
+    TSignalLineWidthKind FSignalLineWidth = swSmall;
+    TCursors FCursorEnable;
+    int FCursorChannel = 1;
+    TScopeCusors FCursors;
+    TScopeCursor *FGrabbed = nullptr;
+    QPoint FLastMouse;
+    std::atomic<bool> FPaintPending{false};
+};

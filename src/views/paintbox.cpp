@@ -1,0 +1,47 @@
+#include "paintbox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TPaintBox::TPaintBox(QWidget *Parent) : QWidget(Parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent); // the owner paints every pixel
+}
+
+void TPaintBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (OnPaint)
+        OnPaint(this, painter);
+    else
+        painter.fillRect(rect(), palette().window());
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent *Event)
+{
+    const QPoint at = Event->position().toPoint();
+    if (OnMouseDown)
+        OnMouseDown(this, Event->button(), Event->buttons(), Event->modifiers(), at.x(), at.y());
+    QWidget::mousePressEvent(Event);
+}
+
+void TPaintBox::mouseMoveEvent(QMouseEvent *Event)
+{
+    const QPoint at = Event->position().toPoint();
+    if (OnMouseMove)
+        OnMouseMove(this, Event->button(), Event->buttons(), Event->modifiers(), at.x(), at.y());
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent *Event)
+{
+    const QPoint at = Event->position().toPoint();
+    if (OnMouseUp)
+        OnMouseUp(this, Event->button(), Event->buttons(), Event->modifiers(), at.x(), at.y());
+}
+
+void TPaintBox::resizeEvent(QResizeEvent *Event)
+{
+    QWidget::resizeEvent(Event);
+    if (OnResize)
+        OnResize(this);
+}

@@ -1,0 +1,361 @@
+#include "dropdowncombobox.h"
+#include "ksvscope.h"
+#include "ksvscopechasettings.h"
+#include "mainformfixture.h"
+#include "modprocessdata.h"
+#include "printchooser.h"
+#include "savescopedatadlg.h"
+#include "scopecursordlg.h"
+#include "scoperecorder.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+// The Scope page after identifying the simulated module.
+class MainFormScopeTest : public MainFormFixture {
+protected:
+    void OpenScopePage(const QByteArray &ini = {})
+    {
+        if (!ini.isEmpty())
+            WriteIni(ini);
+        Open();
+        ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+        Keys("Ctrl+Q");
+        ASSERT_EQ(window->findChild<QWidget *>("NbMain")->property("currentIndex").toInt(), 2);
+    }
+    TKSVScope *Scope() const { return window->KSVScope(); }
+    TDropDownComboBox *Combo(const QString &name) const
+    {
+        return Find<TDropDownComboBox>(name.toLatin1().constData());
+    }
+    TDropDownComboBox *SignalCombo(int n) const { return Combo(QStringLiteral("CBCh%1CustSignal").arg(n)); }
+    QString Name(int i) const { return Engine()->ProcessData()->GetString(i); }
+
+    // What the user finds in the list of a signal combo.
+    QStringList Offered(int n) const
+    {
+        TDropDownComboBox *combo = SignalCombo(n);
+        combo->showPopup();
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        combo->hidePopup();
+        return items;
+    }
+    void ChooseSignal(int n, const QString &text)
+    {
+        TDropDownComboBox *combo = SignalCombo(n);
+        combo->showPopup();
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        combo->hidePopup();
+        emit combo->activated(index);
+    }
+    // Types into an editable combo and presses Enter.
+    void TypeInto(QComboBox *combo, const QString &text)
+    {
+        combo->lineEdit()->selectAll();
+        combo->lineEdit()->setFocus();
+        QTest::keyClicks(combo->lineEdit(), text);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    }
+    // Waits for Cond while the scope samples. Four failed passes in a row (a loaded machine can
+    // miss the 20 ms per-character time-out) stop the sampling; the user then presses Space.
+    template <typename Cond>
+    bool WhileSampling(Cond cond, int timeoutMs = 20000)
+    {
+        return WaitFor([&] {
+            if (!window->ScopeTimerActive() && Engine()->PollStopReason() == 2)
+                QTest::keyClick(window.get(), Qt::Key_Space);
+            return cond();
+        }, timeoutMs);
+    }
+    std::pair<int, int> Range(int n) const
+    {
+        return {Scope()->Channel(n)->YScalePerDiv(), Scope()->Channel(n)->YZeroOffset()};
+    }
+};
+
+} // namespace
+
+// The whole path: four signals chosen, Start, samples reach the channels and frames are drawn.
+TEST_F(MainFormScopeTest, TracesMoveAfterStart)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    ASSERT_GE(Engine()->ProcessData()->Count(), 4);
+    for (int n = 1; n <= 4; ++n)
+        ASSERT_NO_FATAL_FAILURE(ChooseSignal(n, Name(n - 1)));
+    EXPECT_EQ(Scope()->DataSampleRate(), window->ScopeSamplePeriodMs());
+    EXPECT_TRUE(Scope()->ChannelPoints(1).empty()) << "nothing is taken before Start";
+    QTest::mouseClick(Find<QPushButton>("BtnStart"), Qt::LeftButton);
+    EXPECT_FALSE(Find<QPushButton>("BtnStart")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("BtnStop")->isEnabled());
+    const int frames = Scope()->PaintThread().FramesDrawn();
+    ASSERT_TRUE(WhileSampling([&] { return Scope()->ChannelPoints(4).size() >= 3; }));
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_GE(Scope()->ChannelPoints(n).size(), 2u) << n;
+    EXPECT_TRUE(WaitFor([&] { return Scope()->PaintThread().FramesDrawn() >= frames + 2; }, 5000));
+
+    QTest::mouseClick(Find<QPushButton>("BtnStop"), Qt::LeftButton);
+    const size_t held = Scope()->ChannelPoints(1).size();
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(Scope()->ChannelPoints(1).size(), held) << "Stop freezes the picture";
+    Keys("Ctrl+L");
+    EXPECT_FALSE(Scope()->Enabled());
+}
+
+TEST_F(MainFormScopeTest, ASignalIsOnOneChannelAtMost)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(2, Name(1)));
+    EXPECT_EQ(Scope()->Channel(2)->Signal(), Name(1));
+    EXPECT_FALSE(Offered(1).contains(Name(1)));
+    EXPECT_TRUE(Offered(1).contains(Name(0)));
+    EXPECT_EQ(Offered(1).first(), "---");
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(2, "---"));
+    EXPECT_EQ(Scope()->Channel(2)->Signal(), "");
+    EXPECT_TRUE(Offered(1).contains(Name(1)));
+
+    // A new identification empties the combos; the channels go on with their signals.
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(3, Name(2)));
+    Keys("Ctrl+I");
+    EXPECT_EQ(SignalCombo(3)->currentText(), "---");
+    EXPECT_EQ(Scope()->Channel(3)->Signal(), Name(2));
+}
+
+TEST_F(MainFormScopeTest, LimitsWithoutManualEntry)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    EXPECT_EQ(Range(1), std::make_pair(10, 0)) << "every show starts at 0 ... 100";
+    EXPECT_EQ(Combo("CBCh1CustMin")->currentText(), "0");
+    TypeInto(Combo("CBCh1CustMax"), "30");
+    EXPECT_EQ(Combo("CBCh1CustMax")->currentText(), "100");
+    EXPECT_EQ(Range(1), std::make_pair(10, 0));
+    TypeInto(Combo("CBCh1CustMin"), "a-2x5");
+    EXPECT_EQ(Combo("CBCh1CustMin")->currentText(), "-25") << "letters never reach the box";
+    EXPECT_EQ(Range(1), std::make_pair(13, 25));
+    // Choosing a signal resets the range.
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(1, Name(0)));
+    EXPECT_EQ(Range(1), std::make_pair(10, 0));
+    EXPECT_EQ(Combo("CBCh1CustMin")->currentText(), "0");
+    EXPECT_EQ(Combo("CBCh1CustMax")->currentText(), "100");
+}
+
+TEST_F(MainFormScopeTest, LimitsEnteredByHand)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage("[Scope]\nULimLLimManually=1\n"));
+    struct {
+        const char *Box;
+        const char *Typed;
+        const char *Shown;
+        std::pair<int, int> Range;
+    } cases[] = {
+        {"CBCh2CustMax", "30", "30", {3, 0}},
+        {"CBCh2CustMax", "40000", "100", {10, 0}},
+        {"CBCh2CustMin", "-100", "-100", {20, 100}},
+        {"CBCh2CustMin", "100", "100", {0, 100}},
+    };
+    for (const auto &c : cases) {
+        TypeInto(Combo(c.Box), c.Typed);
+        EXPECT_EQ(Combo(c.Box)->currentText(), c.Shown) << c.Typed;
+        EXPECT_EQ(Range(2), c.Range) << c.Typed;
+    }
+}
+
+TEST_F(MainFormScopeTest, TimeScaleAndCursorReadOuts)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    auto *timeScale = Find<QComboBox>("CBCustTimeScale");
+    TypeInto(timeScale, "300");
+    EXPECT_EQ(timeScale->currentText(), "1000");
+    EXPECT_EQ(Scope()->TimeScalePerDiv(), 1000);
+    TypeInto(timeScale, "5000");
+    EXPECT_EQ(Scope()->TimeScalePerDiv(), 5000);
+    EXPECT_EQ(Panel(5), "");
+    Scope()->SetCursorEnable(ckAmplitude | ckTime);
+    TypeInto(timeScale, "2000");
+    EXPECT_TRUE(Panel(5).startsWith("Cha. 1   y1: ")) << Panel(5).toStdString();
+    EXPECT_TRUE(Panel(6).startsWith("Cha. 1   t1: ")) << Panel(6).toStdString();
+    Keys("Ctrl+L");
+    EXPECT_EQ(Panel(5), "");
+    EXPECT_EQ(Panel(6), "");
+}
+
+TEST_F(MainFormScopeTest, ColoursFromTheSettings)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage("[Scope]\nCha1Color=65280\nBackgoundColor=16777215\nSignalLineWidth=2\n"));
+    EXPECT_EQ(Scope()->Channel(1)->Color(), 0x00FF00);
+    EXPECT_EQ(Scope()->Channel(2)->Color(), clRed);
+    EXPECT_EQ(Scope()->DisplayColor(), clWhite);
+    EXPECT_EQ(Scope()->SignalLineWidth(), swFat);
+    EXPECT_TRUE(Find<QLabel>("ShapeCustCha1Col")->styleSheet().contains("#00ff00"));
+}
+
+TEST_F(MainFormScopeTest, StartRefusesABadTimeGrid)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    auto *grid = Find<QLineEdit>("TimeGridEdit");
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_EQ(grid->text(), "20");
+    const std::pair<const char *, const char *> cases[] = {
+        {"abc", "Ungültige Eingabe bei Zeitraster."},
+        {"2001", "Zeitraster muss zwischen 20 ms und 2000 ms (2 Sekunden) liegen."},
+    };
+    for (const auto &[text, message] : cases) {
+        grid->setText(text);
+        Messages.clear();
+        QTest::mouseClick(Find<QPushButton>("BtnStart"), Qt::LeftButton);
+        EXPECT_EQ(Messages, QStringList{QString::fromUtf8(message)});
+        EXPECT_FALSE(Scope()->RunScope());
+        EXPECT_TRUE(Find<QPushButton>("BtnStart")->isEnabled());
+    }
+}
+
+TEST_F(MainFormScopeTest, CursorDialogFromThePopUpMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    TScopeCursorDlg::SetAnswerer([](TScopeCursorDlg &dialog) {
+        EXPECT_FALSE(dialog.CBAmplitude()->isChecked());
+        EXPECT_EQ(dialog.RGrpChaSelect()->checkedId(), 0);
+        dialog.CBAmplitude()->setChecked(true);
+        dialog.CBTime()->setChecked(true);
+        dialog.RGrpChaSelect()->button(1)->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    Action("PMIScopeCursor")->trigger();
+    EXPECT_EQ(Scope()->CursorChannel(), 2);
+    EXPECT_EQ(Scope()->CursorEnable(), ckAmplitude | ckTime);
+    EXPECT_TRUE(Panel(5).startsWith("Cha. 2   y1: ")) << Panel(5).toStdString();
+    EXPECT_TRUE(Panel(6).startsWith("Cha. 2   t1: ")) << Panel(6).toStdString();
+
+    // Cancelled: nothing changes, the read-outs are refreshed all the same.
+    TScopeCursorDlg::SetAnswerer([](TScopeCursorDlg &dialog) {
+        dialog.CBTime()->setChecked(false);
+        return int(QDialog::Rejected);
+    });
+    Action("PMIScopeCursor")->trigger();
+    EXPECT_EQ(Scope()->CursorEnable(), ckAmplitude | ckTime);
+    EXPECT_TRUE(Panel(6).startsWith("Cha. 2   t1: "));
+    TScopeCursorDlg::SetAnswerer({});
+}
+
+// Start with a file name writes a header; every set of samples adds a line until Stop; a second
+// Start appends a second header.
+TEST_F(MainFormScopeTest, RecordingToAFile)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    const QString path = FilePath("scope.txt");
+    TSaveScopeDataDlg::SetAnswerer([&](TSaveScopeDataDlg &dialog) {
+        dialog.EdtFilename()->setText(path);
+        return int(QDialog::Rejected); // the name counts however the dialog closes
+    });
+    QTest::mouseClick(Find<QPushButton>("SaveToFileButton"), Qt::LeftButton);
+    TSaveScopeDataDlg::SetAnswerer({});
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(1, Name(0)));
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(3, Name(2)));
+    auto lines = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).split("\r\n") : QStringList();
+    };
+    for (int start = 1; start <= 2; ++start) {
+        QTest::mouseClick(Find<QPushButton>("BtnStart"), Qt::LeftButton);
+        ASSERT_TRUE(WhileSampling([&] { return lines().size() >= 8 * start; }));
+        QTest::mouseClick(Find<QPushButton>("BtnStop"), Qt::LeftButton);
+    }
+    const QStringList text = lines();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    EXPECT_EQ(text.count(QString(63, '=')), 4);
+    EXPECT_EQ(text[0], "");
+    const QRegularExpression header(QStringLiteral(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d:\d{3})") +
+                                    QRegularExpression::escape(Name(0).rightJustified(10) + "       ---" +
+                                                               Name(2).rightJustified(10) + "       ---") + "$");
+    EXPECT_TRUE(header.match(text[2]).hasMatch()) << text[2].toStdString();
+    const QRegularExpression data(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d:\d{3}( {0,9}-?\d+)       ---( {0,9}-?\d+)       ---$)");
+    int dataLines = 0;
+    for (const QString &line : text)
+        dataLines += data.match(line).hasMatch() && line.size() == 23 + 40;
+    EXPECT_GE(dataLines, 4);
+}
+
+TEST_F(MainFormScopeTest, RecordingFileThatCannotBeCreated)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    const QString bad = FilePath("no/such/folder/scope.txt");
+    window->ScopeRecorder().SetFileName(bad);
+    QTest::mouseClick(Find<QPushButton>("BtnStart"), Qt::LeftButton);
+    EXPECT_EQ(Messages, QStringList{"Datei " + bad + " konnte nicht erstellt werden."});
+    EXPECT_TRUE(Scope()->RunScope()) << "the scope runs on";
+}
+
+// The printed page read back from a PDF.
+TEST_F(MainFormScopeTest, PrintingTheScope)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(2, Name(1)));
+    Scope()->SetCursorEnable(ckTime);
+    const QString pdf = FilePath("scope.pdf");
+    TPrintChooser::SetAnswerer([&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    Keys("Ctrl+P");
+    TPrintChooser::SetAnswerer({});
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    // pdftotext gives runs of blanks as one.
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(printed.contains("ZOLT - KSV500 - Oszilloskop Display at: ")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Module: " + Engine()->ModId()));
+    EXPECT_TRUE(printed.contains("Time base: 1000 ms / DIV"));
+    EXPECT_TRUE(printed.contains("Cha.2: " + Name(1) + " Vertical range from: 0 to 100"));
+    EXPECT_FALSE(printed.contains("Cha.1: "));
+    EXPECT_TRUE(printed.contains(QRegularExpression(R"(Cha\. 1 t1: \d+ ms t2: \d+ ms dt: \d+ ms)")));
+    EXPECT_FALSE(printed.contains("y1:"));
+    EXPECT_LT(printed.indexOf("t1:"), printed.indexOf("Time base")) << "cursor line above the time base";
+}
+
+// The traces as CSV: what the channels hold, in display units, with the signal names on top.
+TEST_F(MainFormScopeTest, ExportingTheTracesAsCsv)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(1, Name(0)));
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(4, Name(3)));
+    QTest::mouseClick(Find<QPushButton>("BtnStart"), Qt::LeftButton);
+    ASSERT_TRUE(WhileSampling([&] { return Scope()->ChannelPoints(4).size() >= 3; }));
+    QTest::mouseClick(Find<QPushButton>("BtnStop"), Qt::LeftButton);
+    const std::vector<TChaDataPoint> points = Scope()->ChannelPoints(1);
+    const QString csv = FilePath("traces.csv");
+    ChosenFiles.push_back(csv);
+    Action("PMIExportTraces")->trigger();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList rows = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), int(points.size()) + 1);
+    EXPECT_EQ(rows[0], "Time [ms]," + Name(0) + "," + Name(3));
+    const QStringList last = rows.last().split(',');
+    ASSERT_EQ(last.size(), 3);
+    EXPECT_EQ(last[0], "0");
+    const TModProcCommand *first = Engine()->ProcessData()->ProcCommand(0);
+    EXPECT_DOUBLE_EQ(last[1].toDouble(), points.back().Value / (first->CompFactor ? first->CompFactor : 1));
+    EXPECT_EQ(rows[rows.size() - 2].split(',')[0], QString::number(-Scope()->DataSampleRate()));
+}
+
+TEST_F(MainFormScopeTest, CopyingTheDisplay)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    QGuiApplication::clipboard()->clear();
+    Action("PMICopyScopeDsp")->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), Find<QWidget>("PBoxScope")->size());
+}
