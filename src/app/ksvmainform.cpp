@@ -90,6 +90,7 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     FParamFileActions->OnIdentifyRequest = [this] { IdentifyActExecute(); };
     FParamFileActions->OnModIdShown = [this](const QString &modId) { SetStatusText(4, modId); };
     FParamFileActions->OnOfflineDataLoaded = [this] { OfflineDataLoaded(); };
+    FParamFileActions->OnNotice = [this](const QString &text) { ShowNotice(text); };
     FParameterPanel->Connect(FParamFileActions);
     FTerminalPanel->Connect(FParamFileActions);
 

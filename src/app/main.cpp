@@ -1,8 +1,11 @@
 #include "ksvmainform.h"
+#include "ksvmodcommprot.h"
 #include "ksvversion.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -18,11 +21,21 @@ int main(int argc, char *argv[])
                                                  "/dev/ttyUSB0), also one the system does not list."),
                                   QStringLiteral("path"));
     options.addOption(port);
+    const QCommandLineOption trace(QStringLiteral("trace"),
+                                   QStringLiteral("Append every exchange with the module to this file."),
+                                   QStringLiteral("file"));
+    options.addOption(trace);
     options.process(app);
 
     TKSVMainForm window;
     if (options.isSet(port))
         window.AddCommandLinePort(options.value(port));
+    QString traceError;
+    if (options.isSet(trace) && !window.KSVModProt()->StartTrace(options.value(trace), traceError)) {
+        std::fprintf(stderr, "ksv500: cannot write the trace %s: %s\n", qPrintable(options.value(trace)),
+                     qPrintable(traceError));
+        return 1;
+    }
     window.show();
     return app.exec();
 }

@@ -101,17 +101,23 @@ QStringList TParaFile::FileLines(const QString &modId, const TModCommandList &cm
     return lines;
 }
 
-bool TParaFile::Save(const QString &path, const QString &modId, const TModCommandList &cmds)
+bool TParaFile::Save(const QString &path, const QString &modId, const TModCommandList &cmds, QString *Error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    auto fail = [&] {
+        if (Error)
+            *Error = file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
     const QByteArray bytes = Encode(FileLines(modId, cmds));
     if (file.write(bytes) != bytes.size()) {
+        fail();
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return file.commit() || fail();
 }
 
 QByteArray TParaFile::Encode(const QStringList &lines)

@@ -63,6 +63,7 @@ private:
     void PrintRows();
     void PrintValue(const TModCtrlCommand *cmd);
     int RestoreResult(int code, bool ksvFile, const QString &path);
+    int NotWrittenResult(const QString &path);
 
     TCtlOptions FOptions;
     QTextStream &FOut;
@@ -74,6 +75,7 @@ private:
     bool FProgressShown = false;
     bool FDescriptionMissing = false;
     bool FOverwriteAsked = false;
+    bool FPortLossReported = false;
     QStringList FFileModuleIds;       // the modules a .ksv offered when asked for a choice
     QStringList FUnknownNames;        // reported by the downloads, each once
 };

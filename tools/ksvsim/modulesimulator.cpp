@@ -38,6 +38,7 @@ QString TModuleSimulator::Start()
     Stop();
     FStop = false;
     FPty->SetPacing(FOptions.Pacing);
+    FPty->SetStrict(FOptions.StrictLine);
     FPty->SetGarble(FOptions.Garble, FOptions.Seed);
     const QString path = FPty->Open(FOptions.BaudRate);
     if (!FOptions.LinkPath.isEmpty()) {
