@@ -61,8 +61,8 @@ bool TKSVModCommProt::Connect()
     if (!DetectBaudrate(rate))
         return false;
     if (SetModBaudrate(FBaudRate) && FAutoSetBaudrate)
-        return SwitchToAutoBaudrate();
-    return true;
+        return SwitchToAutoBaudrate() && !FPortLost;
+    return !FPortLost;
 }
 
 bool TKSVModCommProt::DetectBaudrate(TModBaudrate &Rate)
@@ -98,7 +98,8 @@ bool TKSVModCommProt::DetectBaudrate(TModBaudrate &Rate)
             if (rate == mb9600)
                 ++cycle;
         }
-    } catch (const EComPort &) {
+    } catch (const EComPort &e) {
+        NotePortFailure(e);
     }
     Rate = FBaudRate;
     return found;

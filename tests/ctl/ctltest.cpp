@@ -549,3 +549,15 @@ TEST_F(CtlTest, TraceFileCollectsTheExchanges)
     EXPECT_TRUE(run.Err.startsWith("ksvctl: cannot write the trace " + File("missing/trace.txt") + ": "))
         << run.Err.toStdString();
 }
+
+TEST_F(CtlTest, LostPortEndsWithOneSentence)
+{
+    ASSERT_EQ(Ctl({"get", "RA_UP"}).Code, 0);
+    TSimOptions options = Unpaced();
+    options.HangupAfter = int(Sims.front()->Log().Commands().size()); // once identified
+    const QString port = StartSim(options);
+    const TRun run = CtlOn(port, {"set", "RA_UP", "1500"});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.ErrLines(),
+              QStringList{"ksvctl: the port " + port + " was lost (the adapter was unplugged or the line hung up)"});
+}

@@ -82,6 +82,25 @@ QString TModuleSimulator::SlavePath() const
     return FPty->SlavePath();
 }
 
+void TModuleSimulator::InjectFault(TFault fault, int OtherRate)
+{
+    switch (fault) {
+    case sfSilent:
+        FLine->SetSilent();
+        break;
+    case sfHangupInAnswer:
+        FPty->HangUpAfter(4);
+        break;
+    case sfGarble:
+        FPty->SetGarbleFraction(1.0);
+        break;
+    case sfOtherRate:
+        FPty->SetRate(OtherRate);
+        break;
+    }
+    FLog->Event("FAULT", QString::number(int(fault)));
+}
+
 int TModuleSimulator::BaudRate() const
 {
     return FPty->Rate();

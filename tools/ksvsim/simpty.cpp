@@ -224,6 +224,15 @@ void TSimPty::Send(const QByteArray &bytes)
     if (bytes.isEmpty() || FMaster < 0)
         return;
     QByteArray out = bytes;
+    const int left = FHangUpAfter;
+    if (left >= 0 && left < out.size()) {
+        FHangUpAfter = -1;
+        Send(out.left(left));
+        Close();
+        return;
+    }
+    if (left >= 0)
+        FHangUpAfter = left - int(out.size());
     if (SlaveSpeed() != FRate) {
         for (char &c : out)
             c = Garbage(c);

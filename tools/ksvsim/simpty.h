@@ -62,6 +62,9 @@ public:
     // end of a pause of its own; none = the moment it is sent. Paced output starts no earlier.
     void SetReadyTime(std::optional<std::chrono::steady_clock::time_point> when) { FReadyTime = when; }
     void SetGarble(double fraction, unsigned seed);
+    void SetGarbleFraction(double fraction) { FGarble = fraction; }
+    // The line closes after this many more output bytes (callable from any thread).
+    void HangUpAfter(int bytes) { FHangUpAfter = bytes; }
 
     // Module output: paced, garbage when the PC listens at another speed, garbled by the
     // fault injection.
@@ -106,7 +109,8 @@ private:
     std::deque<TSimChunk> FQueue;
     bool FInterrupted = false;
 
-    double FGarble = 0.0;
+    std::atomic<double> FGarble{0.0};
+    std::atomic<int> FHangUpAfter{-1};
     std::mt19937 FRandom{1};
     std::chrono::steady_clock::time_point FNextByteTime{};
     std::optional<std::chrono::steady_clock::time_point> FReadyTime;
