@@ -5,7 +5,8 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-serialport-dev libgl-dev
           googletest libgtest-dev libgmock-dev
           libxml2-utils binutils srecord
-          fonts-dejavu-core)
+          fonts-dejavu-core
+          clang libclang-rt-14-dev llvm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
