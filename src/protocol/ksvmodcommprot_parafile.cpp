@@ -31,6 +31,7 @@ bool TKSVModCommProt::SaveParaFile(const QString &Path)
 int TKSVModCommProt::DownloadParaFile(const QString &Path, bool IgnoreIdMismatch)
 {
     FNotWritten.clear();
+    FSilentTransactions = 0; // silences before this download say nothing about it
     if (!FCmdList || !FCmdListValid)
         return pdNoCmdList;
     TParaFile file;

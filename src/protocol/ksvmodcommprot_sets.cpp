@@ -62,6 +62,7 @@ bool TKSVModCommProt::WriteAllParas(QStringList *ErrList)
     if (ErrList)
         ErrList->clear();
     FNotWritten.clear();
+    FSilentTransactions = 0; // silences before this download say nothing about it
     bool failed = false;
     QString answer;
     for (int i = 0; i < FCmdList->Count(); ++i) {

@@ -219,3 +219,19 @@ TEST_F(WriteFailureTest, GridEditTheModuleRefusesIsReportedByName)
     EXPECT_TRUE(reported.isEmpty()) << reported.join(", ").toStdString();
     EXPECT_EQ(sim->Module().Value("RA_UP").value(0).toInt(), rampUp->Val);
 }
+
+TEST_F(WriteFailureTest, EarlierUnansweredExchangesDoNotStopALaterDownload)
+{
+    ASSERT_NO_FATAL_FAILURE(StartIdentified(Unpaced()));
+    for (const QString extension : {"ksv", "par"}) {
+        SCOPED_TRACE(extension.toStdString());
+        const QString path = Save(extension);
+        QString answer;
+        for (int i = 0; i < TKSVModCommProt::LinkLostSilences; ++i)
+            EXPECT_FALSE(engine.SendCmd("ID\r", "NO SUCH ECHO", 20, answer));
+        ASSERT_TRUE(engine.LinkLost());
+        EXPECT_EQ(Download(path), 0);
+        EXPECT_TRUE(engine.NotWritten().isEmpty()) << engine.NotWritten().join(", ").toStdString();
+        EXPECT_FALSE(engine.LinkLost());
+    }
+}
