@@ -149,7 +149,8 @@ bool TParaFile::Load(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
         return false;
-    const QByteArray bytes = file.read(MaxFileSize + 1);
+    // As much as the file holds (one byte more tells that it grew), not the whole limit.
+    const QByteArray bytes = file.read(std::min(file.size(), MaxFileSize) + 1);
     if (bytes.size() > MaxFileSize)
         return false;
     return SetContent(bytes);
