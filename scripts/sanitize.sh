@@ -17,8 +17,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_retu
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
-# Most tests wait on a serial line; twice as many jobs as cores keeps the run short.
-(cd build-san && ctest --output-on-failure -j "$(( $(nproc) * 2 ))" --timeout 300)
+(cd build-san && ctest --output-on-failure -j 2 --timeout 300)
 
 seconds="${FUZZ_SECONDS:-15}"
 [ "$seconds" -eq 0 ] && exit 0
