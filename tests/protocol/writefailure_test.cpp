@@ -50,11 +50,13 @@ public:
     int Channels = -1;
 };
 
+// At 9600 bit/s the rate search finds the module at its first attempt, so every start takes
+// the same command lines to identify it (the counts below rely on that).
 TSimOptions Unpaced()
 {
     TSimOptions options;
     options.Pacing = false;
-    options.BaudRate = 115200;
+    options.BaudRate = 9600;
     return options;
 }
 
