@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -62,20 +63,27 @@ void MeasurePasses(const char *what, TKSVModCommProt &engine, TModBaudrate rate,
     std::printf(")\n");
 }
 
-void MeasureMonitorPass(TModBaudrate rate, int passes)
+// With Traced, every exchange also goes into a trace file.
+void MeasureMonitorPass(TModBaudrate rate, int passes, bool Traced = false)
 {
     TBenchModule module;
     TModuleSimulator sim(module.Options(ModBaudrates[rate]));
     TKSVModCommProt engine;
     TBenchMonitor monitor;
     engine.SetMonitor(&monitor);
+    QTemporaryDir traceDir;
+    QString traceError;
+    if (Traced && !engine.StartTrace(traceDir.filePath(QStringLiteral("trace.txt")), traceError)) {
+        std::printf("monitor pass traced: %s\n", qPrintable(traceError));
+        return;
+    }
     if (!TBenchModule::Identify(engine, sim.Start(), rate)) {
         std::printf("monitor pass %6d bit/s: no module\n", ModBaudrates[rate]);
         return;
     }
     engine.SetOperatingMode(cmMonitor);
     engine.Timer()->StopTimer(); // the passes are run here, one after the other
-    MeasurePasses("monitor pass (10 + status)", engine, rate, passes, [&] {
+    MeasurePasses(Traced ? "monitor pass, traced" : "monitor pass (10 + status)", engine, rate, passes, [&] {
         const int before = monitor.Values;
         engine.PollMonitor();
         return monitor.Values - before == 10 && engine.PollStopReason() == 0;
@@ -128,6 +136,7 @@ void MeasureMonitorCpu(TModBaudrate rate, int seconds)
 void MonitorPassBench()
 {
     MeasureMonitorPass(mb115200, 100);
+    MeasureMonitorPass(mb115200, 100, true);
     MeasureMonitorPass(mb9600, 20);
 }
 

@@ -6,7 +6,8 @@ packages=(cmake ninja-build g++ pkg-config
           googletest libgtest-dev libgmock-dev
           libxml2-utils binutils srecord poppler-utils
           fonts-dejavu-core
-          dpkg-dev file gzip desktop-file-utils appstream)
+          dpkg-dev file gzip desktop-file-utils appstream
+          clang libclang-rt-14-dev llvm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

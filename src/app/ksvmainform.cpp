@@ -48,6 +48,8 @@ namespace {
 constexpr int DesignWidth = 1024;
 constexpr int DesignHeight = 768;
 constexpr int ProgressShownMs = 2000;
+// How often the window looks for a lost port to come back.
+constexpr int PortWatchMs = 1000;
 
 // Live polling keeps its timing better at a higher priority; an unprivileged user may not
 // raise it, which is fine.
@@ -89,6 +91,10 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     FKSVModProt->SetAutoBaudDetection(true);
     FKSVModProt->SetParameterList(FKSVParamList.get());
     FKSVModProt->OnProgress = [this](const QString &what, int done) { ShowProgress(what, done); };
+    FKSVModProt->OnPortLost = [this](TKSVModCommProt *) { PortLost(); };
+    FPortWatch = new QTimer(this);
+    FPortWatch->setInterval(PortWatchMs);
+    connect(FPortWatch, &QTimer::timeout, this, &TKSVMainForm::PortWatchTimer);
 
     FApplIni = new TosApplIni(this);
     CreateActions();
@@ -114,6 +120,7 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
         SetStatusText(4, modId);
     };
     FParamFileActions->OnOfflineDataLoaded = [this] { OfflineDataLoaded(); };
+    FParamFileActions->OnNotice = [this](const QString &text) { ShowNotice(text); };
     FParameterPanel->Connect(FParamFileActions);
     FTerminalPanel->Connect(FParamFileActions);
     FParamCompareActions = new TParamCompareActions(FKSVModProt.get(), FKSVParamList.get(), FParamFileActions, this);

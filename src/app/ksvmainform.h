@@ -244,6 +244,9 @@ private:
     // TPrintRunner::TMode).
     void PrintPage(int Mode);
     void CreatePrintItems();
+    // A lost port (adapter pulled out, line hung up) and the watch for its return.
+    void PortLost();
+    void PortWatchTimer();
 
     // Components.
     // Declared so that each goes before what it uses: the timer calls the engine, the engine
@@ -313,6 +316,7 @@ private:
     std::array<QLabel *, 7> SBarPanels{};
     QLabel *LabelProgress = nullptr;
     QTimer *FProgressClear = nullptr;
+    QTimer *FPortWatch = nullptr; // runs while a lost port is waited for
 
     QToolBar *ToolBar = nullptr;
     TPortSelector *CBoxPortSel = nullptr;

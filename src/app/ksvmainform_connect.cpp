@@ -19,12 +19,14 @@
 #include "simulatedport.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <stdexcept>
@@ -132,6 +134,30 @@ void TKSVMainForm::ConnectActExecute()
     if (!connected)
         ShowNotice(FKSVModProt->PortError().isEmpty() ? QStringLiteral("No module answers on ") + FPortInUse
                                                       : FKSVModProt->PortError());
+}
+
+// The engine closed the port and keeps its lists: polling and sampling stop, the values stay
+// on view, and the window connects again once the device is back.
+void TKSVMainForm::PortLost()
+{
+    StopScopeTimer();
+    FKSVModProt->SetOperatingMode(cmIdle);
+    ShowConnectionState(false);
+    ShowNotice(QStringLiteral("The port ") + FPortInUse + QStringLiteral(" was lost"));
+    FPortWatch->start();
+}
+
+// The simulated module counts as back at once: connecting starts it again.
+void TKSVMainForm::PortWatchTimer()
+{
+    if (FConnected) {
+        FPortWatch->stop();
+        return;
+    }
+    if (FPortInUse != TSimulatedPort::EntryText() && !QFileInfo::exists(FKSVModProt->PortName()))
+        return;
+    FPortWatch->stop();
+    ConnectActExecute();
 }
 
 void TKSVMainForm::ShowConnectionState(bool Connected)

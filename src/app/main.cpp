@@ -1,13 +1,16 @@
 #include "ksvmainform.h"
+#include "ksvmodcommprot.h"
 #include "ksvversion.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <cstdio>
+
 namespace {
 
 // The program's options; --help and --version come with the parser.
-void DescribeOptions(QCommandLineParser &Parser, const QCommandLineOption &Port)
+void DescribeOptions(QCommandLineParser &Parser, const QCommandLineOption &Port, const QCommandLineOption &Trace)
 {
     Parser.setApplicationDescription(
         QStringLiteral("Commissioning and service of control modules on a serial line.\n\n"
@@ -17,6 +20,7 @@ void DescribeOptions(QCommandLineParser &Parser, const QCommandLineOption &Port)
     Parser.addHelpOption();
     Parser.addVersionOption();
     Parser.addOption(Port);
+    Parser.addOption(Trace);
     Parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A .ksv file to load as offline data."),
                                  QStringLiteral("[file]"));
 }
@@ -41,11 +45,14 @@ int main(int argc, char *argv[])
                                   QStringLiteral("Device path to select in the port selector (for example "
                                                  "/dev/ttyUSB0), also one the system does not list."),
                                   QStringLiteral("path"));
+    const QCommandLineOption trace(QStringLiteral("trace"),
+                                   QStringLiteral("Append every exchange with the module to this file."),
+                                   QStringLiteral("file"));
     if (OnlyAsksForInformation(argc, argv)) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationVersion(QStringLiteral(KSV500_VERSION));
         QCommandLineParser options;
-        DescribeOptions(options, port);
+        DescribeOptions(options, port, trace);
         options.process(app); // prints and exits
         return 0;
     }
@@ -53,12 +60,18 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(KSV500_VERSION));
     QCommandLineParser options;
-    DescribeOptions(options, port);
+    DescribeOptions(options, port, trace);
     options.process(app);
 
     TKSVMainForm window;
     if (options.isSet(port))
         window.AddCommandLinePort(options.value(port));
+    QString traceError;
+    if (options.isSet(trace) && !window.KSVModProt()->StartTrace(options.value(trace), traceError)) {
+        std::fprintf(stderr, "ksv500: cannot write the trace %s: %s\n", qPrintable(options.value(trace)),
+                     qPrintable(traceError));
+        return 1;
+    }
     window.show();
     if (!options.positionalArguments().isEmpty())
         window.OpenOfflineFile(options.positionalArguments().first());

@@ -30,6 +30,9 @@ constexpr int KsvFilterIndex = 2;
 constexpr int DownloadNoCmdList = 2;
 constexpr int DownloadOtherModule = 3;
 constexpr int DownloadUnusable = 4;
+constexpr int DownloadPartial = 5;
+// How many of the values that were not written a message names.
+constexpr int NamesShown = 5;
 
 const QString TextFileNotCorrect = QStringLiteral("The selected file is not correct or empty!");
 
@@ -39,15 +42,6 @@ const std::array<QString, 6> ModeEchoes = {
     QStringLiteral("MODE POSITION"), QStringLiteral("MODE OUTPUT"), QStringLiteral("MODE P_STAGE"),
 };
 constexpr int ModeEchoTimeoutMs = 200;
-
-// Both downloads run twice in succession; the first result is not used.
-template <typename Run>
-int RunTwiceBusy(Run run)
-{
-    TBusyCursor busy;
-    run();
-    return run();
-}
 
 QString ProgramDir()
 {
@@ -113,10 +107,22 @@ void TParamFileActions::RunMemoryReload(bool (TKSVModCommProt::*Operation)(), co
 void TParamFileActions::BBtnUploadClick()
 {
     const QString file = ChooseFile(TFileChoice::fcSave, ParamFilesFilter, KsvFilterIndex);
-    if (file.isEmpty() || !SaveFile(file))
+    if (file.isEmpty())
         return;
+    if (!SaveFile(file)) {
+        ReportSaveError(file);
+        return;
+    }
     StoreParaFileDir(file);
     Inform(QStringLiteral("Data saved in \"") + file + QLatin1Char('"'));
+}
+
+// A save the user declined, or one without a module list, has no reason to show.
+void TParamFileActions::ReportSaveError(const QString &FileName)
+{
+    const QString reason = FEngine->FileError();
+    if (!reason.isEmpty())
+        Fail(QStringLiteral("The file \"") + FileName + QStringLiteral("\" could not be saved: ") + reason);
 }
 
 bool TParamFileActions::SaveFile(const QString &FileName)
@@ -145,9 +151,36 @@ void TParamFileActions::BBtnDownloadClick()
     RequestIdentify();
 }
 
+// Both downloads run twice in succession, the second settling values whose limits or
+// visibility depend on others; the first result is not used, unless the link was lost.
+int TParamFileActions::RunDownloadTwice(const std::function<int()> &Download)
+{
+    TBusyCursor busy;
+    const int first = Download();
+    if (first == DownloadPartial && FEngine->LinkLost())
+        return first;
+    return Download();
+}
+
+void TParamFileActions::ReportNotWritten()
+{
+    const QStringList names = FEngine->NotWritten();
+    QString text = FEngine->LinkLost() ? QStringLiteral("The module stopped answering. ") : QString();
+    if (names.isEmpty()) {
+        Fail(text + QStringLiteral("The values could not be read back from the module."));
+        return;
+    }
+    text += names.size() == 1 ? QStringLiteral("1 value was not written to the module: ")
+                              : QStringLiteral("%1 values were not written to the module: ").arg(names.size());
+    text += QStringList(names.mid(0, NamesShown)).join(QStringLiteral(", "));
+    if (names.size() > NamesShown)
+        text += QStringLiteral(", \u2026");
+    Fail(text);
+}
+
 void TParamFileActions::DownloadParFile(const QString &FileName)
 {
-    int result = RunTwiceBusy([&] { return FEngine->DownloadParaFile(FileName, false); });
+    int result = RunDownloadTwice([&] { return FEngine->DownloadParaFile(FileName, false); });
     if (result == DownloadOtherModule &&
         Message(QStringLiteral("The selected file is not 100 % compatible to the identified module (please "
                                "check it after loading! Do you want to load it?"),
@@ -159,11 +192,13 @@ void TParamFileActions::DownloadParFile(const QString &FileName)
         Fail(QStringLiteral("It was no modul identified!"));
     else if (result == DownloadUnusable)
         Fail(TextFileNotCorrect);
+    else if (result == DownloadPartial)
+        ReportNotWritten();
 }
 
 void TParamFileActions::DownloadKsvFile(const QString &FileName)
 {
-    const int result = RunTwiceBusy([&] { return FEngine->DownloadCmdListFile(FileName); });
+    const int result = RunDownloadTwice([&] { return FEngine->DownloadCmdListFile(FileName); });
     if (result == DownloadNoCmdList)
         Fail(QStringLiteral("It was no module identified!"));
     else if (result == DownloadOtherModule)
@@ -172,6 +207,8 @@ void TParamFileActions::DownloadKsvFile(const QString &FileName)
                 mkWarning);
     else if (result == DownloadUnusable)
         Fail(TextFileNotCorrect);
+    else if (result == DownloadPartial)
+        ReportNotWritten();
 }
 
 void TParamFileActions::ModeClick(int Index)
@@ -228,8 +265,10 @@ void TParamFileActions::MMISaveCmdListClick()
         TBusyCursor busy;
         saved = FEngine->SaveCmdListFile(file);
     }
-    if (!saved)
+    if (!saved) {
+        ReportSaveError(file);
         return;
+    }
     StoreParaFileDir(file);
     Inform(QStringLiteral("Data saved in \"") + file + QLatin1Char('"'));
 }

@@ -55,6 +55,7 @@ public:
     void KSVModProtParaDownloadError(TKSVModCommProt *Sender, const QStringList &CmdErrList);
     void KSVModProtReadoutError(TKSVModCommProt *Sender, const QString &ModId, QStringList &ExtCmdList);
     void KSVModProtModIdSelRequest(TKSVModCommProt *Sender, const QStringList &IdList, int &SelIdx);
+    void KSVModProtParaWriteError(TKSVModCommProt *Sender, const QString &Name, bool Refused);
 
     // The folder every parameter file dialog starts in: the stored one if it still exists,
     // otherwise the program's folder.
@@ -67,6 +68,8 @@ public:
     std::function<void()> OnOfflineDataLoaded;               // enable monitor, scope and print
     // Shows a file in the document viewer; without one the desktop's viewer opens it.
     std::function<void(const QString &FileName)> OnShowDocument;
+    // A line for the status bar (a value the module did not take).
+    std::function<void(const QString &Text)> OnNotice;
 
 private:
     QString ChooseFile(TFileChoice::TKind Kind, const QString &PairFilter, int FilterIndex) const;
@@ -78,7 +81,10 @@ private:
     void RunMemoryReload(bool (TKSVModCommProt::*Operation)(), const QString &Done, const QString &Failed);
     void DownloadParFile(const QString &FileName);
     void DownloadKsvFile(const QString &FileName);
+    int RunDownloadTwice(const std::function<int()> &Download);
+    void ReportNotWritten();
     bool SaveFile(const QString &FileName);
+    void ReportSaveError(const QString &FileName);
     void ShowDocument(const QString &FileName);
 
     QPointer<TKSVModCommProt> FEngine;

@@ -39,6 +39,7 @@ TParamFileActions::~TParamFileActions()
         FEngine->OnParaDownloadError = nullptr;
         FEngine->OnReadoutError = nullptr;
         FEngine->OnModIdSelRequest = nullptr;
+        FEngine->OnParaWriteError = nullptr;
     }
     delete FModulIdSelDlg;
 }
@@ -56,6 +57,9 @@ void TParamFileActions::AttachEngineEvents()
     };
     FEngine->OnModIdSelRequest = [this](TKSVModCommProt *sender, const QStringList &ids, int &selIdx) {
         KSVModProtModIdSelRequest(sender, ids, selIdx);
+    };
+    FEngine->OnParaWriteError = [this](TKSVModCommProt *sender, const QString &name, bool refused) {
+        KSVModProtParaWriteError(sender, name, refused);
     };
     FEventsAttached = true;
 }
@@ -103,6 +107,14 @@ void TParamFileActions::KSVModProtModIdSelRequest(TKSVModCommProt *, const QStri
 {
     TNormalCursorOverBusy cursor;
     SelIdx = FModulIdSelDlg->ChooseModId(IdList);
+}
+
+// The grid shows the module's value again; the status line says why.
+void TParamFileActions::KSVModProtParaWriteError(TKSVModCommProt *, const QString &Name, bool Refused)
+{
+    if (OnNotice)
+        OnNotice(Refused ? QStringLiteral("The module refused the value of ") + Name
+                         : QStringLiteral("The value of ") + Name + QStringLiteral(" could not be written"));
 }
 
 int TParamFileActions::Message(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons) const

@@ -485,8 +485,11 @@ bool TosKSVCmdDOM::SaveModule(const QString &path, const QString &id)
     if (!ListsSet())
         return false;
     if (!LoadFromFile(path)) {
-        if (QFileInfo::exists(path))
-            return false; // never replace a file we cannot read back
+        if (QFileInfo::exists(path)) {
+            // never replace a file we cannot read back
+            SetLastError(QStringLiteral("The file is no command list file: ") + LastError());
+            return false;
+        }
         ResetDocument();
     }
     int matches = 0;

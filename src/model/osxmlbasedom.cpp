@@ -174,7 +174,8 @@ bool TosXMLBaseDOM::LoadFromFile(const QString &path)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             FLastError = file.errorString();
-        else if (data = file.read(MaxFileSize + 1); data.size() > MaxFileSize)
+        // As much as the file holds (one byte more tells that it grew), not the whole limit.
+        else if (data = file.read(std::min(info.size(), MaxFileSize) + 1); data.size() > MaxFileSize)
             FLastError = QStringLiteral("File too large");
     }
     QDomDocument doc;

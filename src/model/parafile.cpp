@@ -101,17 +101,23 @@ QStringList TParaFile::FileLines(const QString &modId, const TModCommandList &cm
     return lines;
 }
 
-bool TParaFile::Save(const QString &path, const QString &modId, const TModCommandList &cmds)
+bool TParaFile::Save(const QString &path, const QString &modId, const TModCommandList &cmds, QString *Error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    auto fail = [&] {
+        if (Error)
+            *Error = file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
     const QByteArray bytes = Encode(FileLines(modId, cmds));
     if (file.write(bytes) != bytes.size()) {
+        fail();
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return file.commit() || fail();
 }
 
 QByteArray TParaFile::Encode(const QStringList &lines)
@@ -143,7 +149,8 @@ bool TParaFile::Load(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
         return false;
-    const QByteArray bytes = file.read(MaxFileSize + 1);
+    // As much as the file holds (one byte more tells that it grew), not the whole limit.
+    const QByteArray bytes = file.read(std::min(file.size(), MaxFileSize) + 1);
     if (bytes.size() > MaxFileSize)
         return false;
     return SetContent(bytes);

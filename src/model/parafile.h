@@ -22,8 +22,10 @@ public:
     static QStringList ParaLines(const TModBaseCommand &cmd);
     // Identification, "##", the lines of every command in list order, "##".
     static QStringList FileLines(const QString &modId, const TModCommandList &cmds);
-    // Writes the file in one piece: on failure an existing file stays as it was.
-    static bool Save(const QString &path, const QString &modId, const TModCommandList &cmds);
+    // Writes the file in one piece: on failure an existing file stays as it was and Error (when
+    // given) receives the system's reason.
+    static bool Save(const QString &path, const QString &modId, const TModCommandList &cmds,
+                     QString *Error = nullptr);
 
     static QByteArray Encode(const QStringList &lines);
     // CR, LF and CR LF each end a line; a break at the very end opens no further line.

@@ -76,13 +76,27 @@ void TComPort::SetBaudRate(int rate)
     if (SpeedOf(rate) == 0)
         throw EComPort("unsupported baud rate " + std::to_string(rate));
     FBaudRate = rate;
-    if (Connected())
+    if (Connected()) {
+        WaitTxIdle(FFd);
         ApplyLineSettings(true);
+        if (OnLineEvent)
+            OnLineEvent(QStringLiteral("rate %1").arg(rate));
+    }
+}
+
+// The driver's drain alone is not enough before a rate change or a close: a pseudo-terminal
+// and some USB adapters report the queue empty while bytes still wait to go out, so the
+// bytes' wire time at the current rate is waited for as well.
+void TComPort::WaitTxIdle(int fd)
+{
+    tcdrain(fd);
+    std::this_thread::sleep_until(FTxIdleAt.load());
 }
 
 void TComPort::ThrowError(const char *what) const
 {
-    throw EComPort(std::string(what) + " " + FPort.toStdString() + ": " + std::strerror(errno));
+    const bool lost = errno == EIO || errno == ENODEV || errno == ENXIO;
+    throw EComPort(std::string(what) + " " + FPort.toStdString() + ": " + std::strerror(errno), lost);
 }
 
 void TComPort::Open()
@@ -111,6 +125,8 @@ void TComPort::Open()
     tcflush(fd, TCIFLUSH);
     FPseudoTerminal = IsPseudoTerminal(fd);
     RequestLowLatency();
+    if (OnLineEvent)
+        OnLineEvent(QStringLiteral("open %1 at %2").arg(FPort).arg(FBaudRate));
     // The notification needs the event loop of the port's own thread.
     if (QThread::currentThread() == thread()) {
         FNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
@@ -163,8 +179,10 @@ void TComPort::Close()
         return;
     delete FNotifier;
     FNotifier = nullptr;
-    tcdrain(fd);
+    WaitTxIdle(fd);
     ::close(fd);
+    if (OnLineEvent)
+        OnLineEvent(QStringLiteral("close %1").arg(FPort));
 }
 
 void TComPort::SetTimeouts(const TComTimeouts &timeouts)
@@ -209,7 +227,7 @@ void TComPort::Drain()
         throw EComPort("port " + FPort.toStdString() + " is not open");
     if (tcdrain(fd) != 0 && errno != EINTR)
         ThrowError("cannot drain");
-    std::this_thread::sleep_until(FTxIdleAt.load());
+    WaitTxIdle(fd);
 }
 
 int TComPort::Write(const QByteArray &data)
@@ -234,7 +252,7 @@ int TComPort::Write(const QByteArray &data)
         if (wait == 0 || ::poll(&p, 1, wait) == 0)
             break; // write time-out: report what went out
         if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
-            throw EComPort("port " + FPort.toStdString() + " hung up");
+            throw EComPort("port " + FPort.toStdString() + " hung up", true);
     }
     return written;
 }
@@ -277,7 +295,7 @@ int TComPort::Read(char *buffer, int count)
         // A raw tty without VMIN reads 0 when nothing waits; after a hang-up poll says so and
         // the read still gives 0 (a pseudo-terminal) or EIO (a vanished USB adapter).
         if ((n < 0 && errno == EIO) || hungUp)
-            throw EComPort("port " + FPort.toStdString() + " hung up");
+            throw EComPort("port " + FPort.toStdString() + " hung up", true);
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             ThrowError("cannot read from");
         int wait = -1;

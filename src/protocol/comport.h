@@ -14,7 +14,13 @@ class QSocketNotifier;
 // A failure of the serial port (open refused, device vanished, I/O error, hang-up).
 class EComPort : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EComPort(const std::string &what, bool lost = false) : std::runtime_error(what), FLost(lost) {}
+    // The device went away or hung up (a USB adapter pulled out): nothing more goes through
+    // this port until it is opened again.
+    bool Lost() const { return FLost; }
+
+private:
+    bool FLost;
 };
 
 // Read time-outs with the meaning of the Win32 COMMTIMEOUTS:
@@ -41,15 +47,16 @@ public:
     void SetPort(const QString &name);
     QString Port() const;
 
-    // One of 9600, 19200, 38400, 57600, 115200. An open port drains its output first, then
-    // switches, so bytes already written leave at the old rate.
+    // One of 9600, 19200, 38400, 57600, 115200. An open port waits until its output has left
+    // the line (drain plus the bytes' wire time), then switches, so bytes already written
+    // leave at the old rate.
     void SetBaudRate(int rate);
     int BaudRate() const { return FBaudRate; }
 
     // Opens the port and locks it for this program alone; asks the driver for low latency.
     // Throws EComPort with a message that says why the port cannot be used.
     void Open();
-    void Close();  // drains output, never throws
+    void Close();  // waits until the output has left the line (as Drain), never throws
     bool Connected() const { return FFd >= 0; }
     // Whether the driver took the low-latency setting (USB adapters answer within about 1 ms
     // instead of their default 16 ms); false where it refuses, e.g. on a pseudo-terminal.
@@ -82,11 +89,14 @@ public:
     // It fires once when data arrives; it fires again only after the waiting bytes have been
     // read or purged, so a handler that leaves them in place costs nothing.
     std::function<void(int count)> OnRxChar;
+    // Told when the port opens or closes and when an open port changes its rate (a trace).
+    std::function<void(const QString &what)> OnLineEvent;
 
 private:
     void ApplyLineSettings(bool drainFirst);
     void RequestLowLatency();
     void ThrowError(const char *what) const;
+    void WaitTxIdle(int fd);
     void NoteWritten(int count);
     void ArmNotifier();
     void HandleActivated();

@@ -1,6 +1,7 @@
 #include "ksvmodcommprot.h"
 
 #include "comport.h"
+#include "ksvmonitorintf.h"
 #include "ksvparamlistintf.h"
 #include "ksvscopeintf.h"
 #include "ksvterminalintf.h"
@@ -9,6 +10,10 @@
 #include "modremotectrlcommandlist.h"
 #include "modstatusinfodata.h"
 #include "osthreadtimer_sl.h"
+#include "protocoltrace.h"
+
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <chrono>
 #include <thread>
@@ -168,7 +173,69 @@ void TKSVModCommProt::SetCharTimeout(int timeoutMs)
 
 bool TKSVModCommProt::ReadChar(char &ch)
 {
-    return FPort->Read(&ch, 1) == 1;
+    if (FPort->Read(&ch, 1) != 1)
+        return false;
+    if (FTrace)
+        FTraceRx += ch;
+    return true;
+}
+
+bool TKSVModCommProt::StartTrace(const QString &Path, QString &Error)
+{
+    std::lock_guard lock(FTransactionLock);
+    auto trace = std::make_unique<TProtocolTrace>();
+    if (!trace->Open(Path, Error))
+        return false;
+    FTrace = std::move(trace);
+    TProtocolTrace *line = FTrace.get();
+    FPort->OnLineEvent = [line](const QString &what) { line->Event(what); };
+    return true;
+}
+
+// A write outside a request/response exchange (boot-loader keys, rate commands).
+int TKSVModCommProt::WriteTraced(const QByteArray &Bytes)
+{
+    const int written = FPort->Write(Bytes);
+    if (FTrace)
+        FTrace->Transaction(FPort->BaudRate(), TransferModeNames[FTransferMode], Bytes, {}, written == Bytes.size(), 0);
+    return written;
+}
+
+void TKSVModCommProt::NotePortFailure(const EComPort &Error)
+{
+    if (!Error.Lost() || FPortLost.exchange(true))
+        return;
+    if (FTrace)
+        FTrace->Event(QStringLiteral("port lost: ") + QString::fromLocal8Bit(Error.what()));
+}
+
+// With the transaction lock held. The port belongs to the engine's thread, so a loss noticed
+// by the scope sampling thread closes it there.
+void TKSVModCommProt::ClosePortIfLost()
+{
+    if (!FPortLost || !FPort->Connected())
+        return;
+    const bool here = QThread::currentThread() == thread();
+    if (here)
+        FPort->Close();
+    QMetaObject::invokeMethod(
+        this,
+        [this, here] {
+            if (!here) {
+                std::lock_guard lock(FTransactionLock);
+                FPort->Close();
+            }
+            if (OnPortLost)
+                OnPortLost(this);
+        },
+        Qt::QueuedConnection);
+}
+
+void TKSVModCommProt::TraceExchange(const QByteArray &Sent, bool Ok, qint64 ElapsedUs)
+{
+    if (FTrace)
+        FTrace->Transaction(FPort->BaudRate(), TransferModeNames[FTransferMode], Sent, FTraceRx, Ok, ElapsedUs);
+    FTraceRx.clear();
 }
 
 bool TKSVModCommProt::SendCmd(const QString &Cmd, const QString &Echo, int TimeoutMs, QString &Answer,
@@ -177,14 +244,25 @@ bool TKSVModCommProt::SendCmd(const QString &Cmd, const QString &Echo, int Timeo
     std::lock_guard lock(FTransactionLock);
     SetCharTimeout(TimeoutMs);
     const QByteArray cmd = Cmd.toLatin1();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    FTraceRx.clear();
+    bool ok = false;
     switch (FTransferMode) {
     case tmFullDuplex:
-        return SendCmdFullDuplex(cmd, Echo, Answer, EndMarker);
+        ok = SendCmdFullDuplex(cmd, Echo, Answer, EndMarker);
+        break;
     case tmHalfDuplex:
-        return SendCmdHalfDuplex(cmd, Echo, Answer, EndMarker);
+        ok = SendCmdHalfDuplex(cmd, Echo, Answer, EndMarker);
+        break;
     }
-    Answer.clear();
-    return false;
+    if (ok)
+        FSilentTransactions = 0;
+    else
+        ++FSilentTransactions;
+    TraceExchange(cmd, ok, elapsed.nsecsElapsed() / 1000);
+    ClosePortIfLost();
+    return ok;
 }
 
 bool TKSVModCommProt::SendCmdFullDuplex(const QByteArray &cmd, const QString &echo, QString &answer,
@@ -213,7 +291,8 @@ bool TKSVModCommProt::SendCmdFullDuplex(const QByteArray &cmd, const QString &ec
                 CountAnswerLine(ch);
             }
         }
-    } catch (const EComPort &) {
+    } catch (const EComPort &e) {
+        NotePortFailure(e);
         endSeen = false;
     }
     if (!endSeen)
@@ -260,7 +339,8 @@ bool TKSVModCommProt::SendCmdHalfDuplex(const QByteArray &cmd, const QString &ec
                 CountAnswerLine(ch);
             }
         }
-    } catch (const EComPort &) {
+    } catch (const EComPort &e) {
+        NotePortFailure(e);
         return false;
     }
     return !fail && done && answer.startsWith(echo, Qt::CaseInsensitive);
@@ -296,6 +376,9 @@ bool TKSVModCommProt::ExchangeChar(char Ch, QString &Answer)
 {
     std::lock_guard lock(FTransactionLock);
     Answer.clear();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    FTraceRx.clear();
     try {
         SetCharTimeout(500);
         FPort->Purge();
@@ -305,6 +388,7 @@ bool TKSVModCommProt::ExchangeChar(char Ch, QString &Answer)
             Answer += QLatin1Char(ch);
     } catch (const EComPort &) {
     }
+    TraceExchange(QByteArray(1, Ch), !Answer.isEmpty(), elapsed.nsecsElapsed() / 1000);
     return !Answer.isEmpty();
 }
 
@@ -319,6 +403,28 @@ void TKSVModCommProt::ClearCmdLists()
     FCmdList->Clear();
     FProcessData->Clear();
     FStatusInfo->Clear();
+}
+
+// After the lists were emptied or only partly filled: nothing may keep showing a command
+// that is gone.
+void TKSVModCommProt::ForgetLists()
+{
+    ClearCmdLists();
+    FCmdListValid = false;
+    FRemoteCtrlSupported = false;
+    FRemoteCtrlActive = false;
+    RebuildGrid(-1);
+    AssignListsToViews();
+}
+
+void TKSVModCommProt::AssignListsToViews()
+{
+    if (FMonitor) {
+        FMonitor->AssignProcessData(FProcessData.get());
+        FMonitor->AssignStatusInfo(FStatusInfo.get());
+    }
+    if (FScope)
+        FScope->AssignProcessData(FProcessData.get());
 }
 
 void TKSVModCommProt::RebuildGrid(int accessCode)
@@ -340,6 +446,7 @@ void TKSVModCommProt::Disconnect()
     FRemoteCtrlActive = false;
     FTimer->StopTimer();
     RebuildGrid(0);
+    AssignListsToViews();
 }
 
 int TKSVModCommProt::MonitorIntervalMs() const
@@ -379,7 +486,7 @@ bool TKSVModCommProt::TerminalSendChar(char Ch)
         return true;
     try {
         std::lock_guard lock(FTransactionLock);
-        FPort->Write(QByteArray(1, Ch));
+        WriteTraced(QByteArray(1, Ch));
         FLastTermChar = FTransferMode == tmHalfDuplex ? Ch : 0;
         if (FTransferMode == tmHalfDuplex && FTermLoopback.size() < MaxTermLoopback)
             FTermLoopback += Ch;
@@ -403,6 +510,8 @@ void TKSVModCommProt::HandleRxChar(int Count)
     try {
         std::lock_guard lock(FTransactionLock);
         received = FPort->Read(Count);
+        if (FTrace && !received.isEmpty())
+            FTrace->Transaction(FPort->BaudRate(), TransferModeNames[FTransferMode], {}, received, true, 0);
     } catch (const EComPort &) {
     }
     if (received.isEmpty())

@@ -14,7 +14,9 @@
 #include <memory>
 #include <mutex>
 
+class EComPort;
 class TComPort;
+class TProtocolTrace;
 class TosThreadTimer_SL;
 class TPeriodicTimer;
 class TModCommandList;
@@ -41,6 +43,9 @@ public:
     using TModParaDownloadErrEvent = std::function<void(TKSVModCommProt *sender, const QStringList &cmdErrList)>;
     using TModIdSelectEvent = std::function<void(TKSVModCommProt *sender, const QStringList &idList, int &selIdx)>;
     using TCommProtMsgInfoEvent = std::function<void(TKSVModCommProt *sender, TKSVCommProtMsgKind kind, int &result)>;
+    // Refused: the module answered "command error" and kept its value; otherwise the
+    // transaction failed.
+    using TParaWriteErrorEvent = std::function<void(TKSVModCommProt *sender, const QString &name, bool refused)>;
 
     explicit TKSVModCommProt(QObject *owner = nullptr);
     ~TKSVModCommProt() override;
@@ -59,6 +64,9 @@ public:
 
     // Connection and identification (ksvmodcommprot_link.cpp).
     bool Connect();
+    // Appends every transaction and every change of the line to a text file from now on;
+    // false with the system's reason when the file cannot be opened.
+    bool StartTrace(const QString &Path, QString &Error);
     // Why the last Connect could not open the port (the system's words); empty when it opened.
     QString PortError() const { return FPortError; }
     bool DetectBaudrate(TModBaudrate &Rate);
@@ -110,14 +118,29 @@ public:
     bool DownloadBlock(const QString &Block);
     bool WriteAllParas(QStringList *ErrList);
 
+    // What the last download could not put into the module: the names the module refused or
+    // whose transaction failed, in the order tried (values never sent after the link was lost
+    // included).
+    QStringList NotWritten() const { return FNotWritten; }
+    // Several transactions in a row went unanswered, or the port was lost.
+    bool LinkLost() const { return FPortLost || FSilentTransactions >= LinkLostSilences; }
+    // The device vanished or hung up during a transaction (a USB adapter pulled out): the
+    // engine closed the port and keeps its lists; Connect starts afresh.
+    bool PortLost() const { return FPortLost; }
+    static constexpr int LinkLostSilences = 3;
+    // Why the last file save failed (the system's words); empty after a save that worked or
+    // that was declined.
+    QString FileError() const { return FFileError; }
+
     // Offline command-list file (ksvmodcommprot_cmdlistfile.cpp). Result codes of the download:
-    // 0 done, 2 no command list, 3 no compatible module data, 4 file unusable.
+    // 0 done, 2 no command list, 3 no compatible module data, 4 file unusable, 5 written only
+    // in part (see NotWritten).
     bool LoadOfflineCmdList(const QString &Path);
     int DownloadCmdListFile(const QString &Path);
     bool SaveCmdListFile(const QString &Path);
 
     // Legacy parameter file (ksvmodcommprot_parafile.cpp). Codes as for the command-list file,
-    // 3 meaning another module type.
+    // 3 meaning another module type, 5 written only in part.
     int DownloadParaFile(const QString &Path, bool IgnoreIdMismatch);
     bool SaveParaFile(const QString &Path);
 
@@ -207,14 +230,26 @@ public:
     TModParaDownloadErrEvent OnParaDownloadError;
     TModIdSelectEvent OnModIdSelRequest;
     TCommProtMsgInfoEvent OnInfoMsg;
+    // A value edited in the grid did not reach the module.
+    TParaWriteErrorEvent OnParaWriteError;
+    // The port was lost (see PortLost); delivered later through the event loop of the
+    // engine's thread, never inside the transaction that noticed it.
+    std::function<void(TKSVModCommProt *sender)> OnPortLost;
 
 private:
     bool SendCmdFullDuplex(const QByteArray &cmd, const QString &echo, QString &answer, const QString &endMarker);
     bool SendCmdHalfDuplex(const QByteArray &cmd, const QString &echo, QString &answer, const QString &endMarker);
     void SetCharTimeout(int timeoutMs);
     bool ReadChar(char &ch);
+    int WriteTraced(const QByteArray &Bytes);
+    void TraceExchange(const QByteArray &Sent, bool Ok, qint64 ElapsedUs);
+    void TraceFirmware(const QString &FileName, qint64 Bytes);
+    void NotePortFailure(const EComPort &Error);
+    void ClosePortIfLost();
     void RebuildGrid(int accessCode);
-    bool SendCurve(TModCCParaCmd *Curve);
+    bool SendCurve(TModCCParaCmd *Curve, bool &Refused);
+    void ForgetLists();
+    void AssignListsToViews();
     bool RunMemoryCommand(const QString &Word, const QString &Sent, int TimeoutMs, bool ReadAllAfter);
     void ReportProgress(const QString &What, int Done);
     bool BeginMonitorPass();
@@ -263,6 +298,16 @@ private:
     QString FRcsInfoText;
     QString FModeInfoText;
     QString FPortError;
+    QString FFileError;
+    std::unique_ptr<TProtocolTrace> FTrace;
+    // What the traced exchange under way has received (with the transaction lock held).
+    QByteArray FTraceRx;
+    QStringList FNotWritten;
+    // Transactions without an answer since the last one that had one.
+    std::atomic<int> FSilentTransactions{0};
+    // The module answered the last WritePara with "command error".
+    bool FWriteRefused = false;
+    std::atomic<bool> FPortLost{false};
     std::atomic<uint8_t> FPollStopReason{0};
     std::atomic<int> FScopeFailCount{0};
     // GUI thread only: > 0 while OnProgress runs, i.e. while an operation is in progress.

@@ -3,6 +3,7 @@
 
 #include "comport.h"
 #include "ksvterminalintf.h"
+#include "protocoltrace.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -117,6 +118,9 @@ bool TKSVModCommProt::WaitForText(const QString &StartText, const QString &EndTe
 {
     std::lock_guard lock(FTransactionLock);
     Answer.clear();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    FTraceRx.clear();
     bool startSeen = StartText.isEmpty();
     bool endSeen = EndText.isEmpty();
     try {
@@ -144,9 +148,11 @@ bool TKSVModCommProt::WaitForText(const QString &StartText, const QString &EndTe
         }
     } catch (const EComPort &) {
         Answer.clear();
+        TraceExchange({}, false, elapsed.nsecsElapsed() / 1000);
         return false;
     }
     const bool ok = startSeen && endSeen && !Answer.isEmpty();
+    TraceExchange({}, ok, elapsed.nsecsElapsed() / 1000);
     if (!ok)
         Answer.clear();
     return ok;
@@ -180,7 +186,7 @@ bool TKSVModCommProt::BootloaderStep(uint8_t Step)
     }
     if (Step == 1 && ok) {
         try {
-            FPort->Write("ID\r");
+            WriteTraced("ID\r");
         } catch (const EComPort &) {
         }
     }
@@ -196,7 +202,7 @@ bool TKSVModCommProt::EnterBootloader()
             SendCmd(BootloaderCmd, QStringLiteral("BOOTLOADER"), EnterTimeoutMs, answer);
             return answer.contains(QLatin1String("FLASH erase command"));
         }
-        FPort->Write(BootloaderCmd.toLatin1());
+        WriteTraced(BootloaderCmd.toLatin1());
     } catch (const EComPort &) {
         return false;
     }
@@ -231,7 +237,7 @@ bool TKSVModCommProt::StartApplication()
             SendCmd(QStringLiteral("G"), QStringLiteral("G"), StepTimeoutMs, answer, QStringLiteral("G"));
             ok = !answer.isEmpty();
         } else {
-            FPort->Write("G");
+            WriteTraced("G");
             SetBaudRate(FFixBaudrate);
         }
         // The application asks whether to start; anything from it is the question.
@@ -281,6 +287,7 @@ bool TKSVModCommProt::SendFirmwareFile(const QString &FileName, const TProgressE
     TRxDetach detach(*FPort);
     try {
         SendFirmwareBytes(*FPort, data, Progress);
+        TraceFirmware(FileName, data.size());
         QString answer;
         return WaitForText(QStringLiteral("Programming"), QStringLiteral(">"), -1, ReportGapMs, answer);
     } catch (const EComPort &) {
@@ -297,9 +304,17 @@ bool TKSVModCommProt::SendFile(const QString &FileName)
     std::lock_guard lock(FTransactionLock);
     try {
         SendFirmwareBytes(*FPort, data, {});
+        TraceFirmware(FileName, data.size());
     } catch (const EComPort &) {
     }
     return true;
+}
+
+// One line for the whole file: a line per byte would stretch the transfer.
+void TKSVModCommProt::TraceFirmware(const QString &FileName, qint64 Bytes)
+{
+    if (FTrace)
+        FTrace->Event(QStringLiteral("firmware %1: %2 bytes sent").arg(FileName).arg(Bytes));
 }
 
 void TKSVModCommProt::SetBootloaderMode(bool Active)
@@ -332,7 +347,7 @@ void TKSVModCommProt::OpenBootloaderTerminal()
                 FTerminal->WriteChar(ch.toLatin1());
         return;
     }
-    FPort->Write(BootloaderCmd.toLatin1());
+    WriteTraced(BootloaderCmd.toLatin1());
     SetBaudRate(mb57600);
     // The terminal reads what is waiting with these; a read that cannot wait at all would
     // leave the port's receive notification switched off.
@@ -349,6 +364,6 @@ void TKSVModCommProt::CloseBootloaderTerminal()
         SendCmd(QStringLiteral("G"), QStringLiteral("G"), StepTimeoutMs, answer, QStringLiteral("G"));
         return;
     }
-    FPort->Write("G");
+    WriteTraced("G");
     SetBaudRate(FFixBaudrate);
 }

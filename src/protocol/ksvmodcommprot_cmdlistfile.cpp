@@ -2,8 +2,6 @@
 // importing values from a file and saving the current lists into a file.
 #include "ksvmodcommprot.h"
 
-#include "ksvmonitorintf.h"
-#include "ksvscopeintf.h"
 #include "modcommandlist.h"
 #include "modctrlcommand.h"
 #include "modremotectrlcommandlist.h"
@@ -16,6 +14,7 @@ enum TCmdListDownloadResult : int {
     cdNoCmdList = 2,
     cdNoModuleData = 3,
     cdUnusable = 4,
+    cdPartial = 5,
 };
 
 constexpr int AnswerOk = 1;
@@ -63,21 +62,14 @@ bool TKSVModCommProt::LoadOfflineCmdList(const QString &Path)
             ClearCmdLists();
     }
     if (!loaded) {
-        // Let the grid forget the commands it showed.
-        FRemoteCtrlSupported = false;
-        FRemoteCtrlActive = false;
-        RebuildGrid(-1);
+        // The grid, the monitor and the scope forget the commands they showed.
+        ForgetLists();
         return false;
     }
     FModId = ids[index];
     FCmdListValid = true;
     RebuildGrid(-1);
-    if (FMonitor) {
-        FMonitor->AssignProcessData(FProcessData.get());
-        FMonitor->AssignStatusInfo(FStatusInfo.get());
-    }
-    if (FScope)
-        FScope->AssignProcessData(FProcessData.get());
+    AssignListsToViews();
     FRemoteCtrlSupported = FRemoteCtrlCmds->Count() > 0;
     FRemoteCtrlActive = false;
     return true;
@@ -85,6 +77,7 @@ bool TKSVModCommProt::LoadOfflineCmdList(const QString &Path)
 
 int TKSVModCommProt::DownloadCmdListFile(const QString &Path)
 {
+    FNotWritten.clear();
     if (!FCmdListValid)
         return cdNoCmdList;
     TosKSVCmdDOM dom;
@@ -105,8 +98,9 @@ int TKSVModCommProt::DownloadCmdListFile(const QString &Path)
     QStringList notFound;
     if (k < 0 || k >= ids.size() || !dom.LoadValues(Path, ids[k], &notFound))
         return cdNoModuleData;
+    bool partial = false;
     if (PortOpen()) {
-        WriteAllParas(nullptr);
+        partial = !WriteAllParas(nullptr) || !FNotWritten.isEmpty();
     } else {
         // Offline the values are only shown: every row refreshes through its command.
         for (int i = 0; i < FCmdList->Count(); ++i)
@@ -115,12 +109,13 @@ int TKSVModCommProt::DownloadCmdListFile(const QString &Path)
     }
     if (!notFound.isEmpty() && OnParaDownloadError)
         OnParaDownloadError(this, notFound);
-    return cdDone;
+    return partial ? cdPartial : cdDone;
 }
 
 // Without a valid list there is nothing to save (and no identification to save it under).
 bool TKSVModCommProt::SaveCmdListFile(const QString &Path)
 {
+    FFileError.clear();
     if (!FCmdListValid)
         return false;
     TosKSVCmdDOM dom;
@@ -128,5 +123,10 @@ bool TKSVModCommProt::SaveCmdListFile(const QString &Path)
     int answer = AnswerOk;
     if (OnInfoMsg && dom.ModuleExists(Path, FModId))
         OnInfoMsg(this, cpmkImpFktOverWriteQuestion, answer);
-    return answer == AnswerOk && dom.SaveModule(Path, FModId);
+    if (answer != AnswerOk)
+        return false;
+    if (dom.SaveModule(Path, FModId))
+        return true;
+    FFileError = dom.LastError();
+    return false;
 }

@@ -3,11 +3,11 @@
 
 #include "answersplit.h"
 #include "comport.h"
-#include "ksvmonitorintf.h"
-#include "ksvscopeintf.h"
 #include "modcommandlist.h"
 #include "modid.h"
 #include "modtext.h"
+
+#include <QElapsedTimer>
 
 #include <chrono>
 #include <thread>
@@ -33,7 +33,13 @@ bool TKSVModCommProt::Connect()
     ClearCmdLists();
     FCmdListValid = false;
     RebuildGrid(0);
+    AssignListsToViews();
+    FSilentTransactions = 0;
     bool opened = false;
+    if (FPortLost.exchange(false)) {
+        std::lock_guard lock(FTransactionLock);
+        FPort->Close(); // a hung-up device is opened afresh
+    }
     FPortError.clear();
     try {
         if (!FPort->Connected()) {
@@ -55,8 +61,8 @@ bool TKSVModCommProt::Connect()
     if (!DetectBaudrate(rate))
         return false;
     if (SetModBaudrate(FBaudRate) && FAutoSetBaudrate)
-        return SwitchToAutoBaudrate();
-    return true;
+        return SwitchToAutoBaudrate() && !FPortLost;
+    return !FPortLost;
 }
 
 bool TKSVModCommProt::DetectBaudrate(TModBaudrate &Rate)
@@ -76,19 +82,24 @@ bool TKSVModCommProt::DetectBaudrate(TModBaudrate &Rate)
             FPort->Open();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             FPort->Purge();
+            QElapsedTimer elapsed;
+            elapsed.start();
             FPort->Write("ID\r");
-            found = FPort->Read(2) == "ID";
-            if (found) {
-                char ch = 0;
-                while (FPort->Read(&ch, 1) == 1) {
-                }
-                break;
+            const QByteArray echo = FPort->Read(2);
+            found = echo == "ID";
+            FTraceRx = FTrace ? echo : QByteArray();
+            char ch = 0;
+            while (found && ReadChar(ch)) {
             }
+            TraceExchange("ID\r", found, elapsed.nsecsElapsed() / 1000);
+            if (found)
+                break;
             rate = NextRate(rate);
             if (rate == mb9600)
                 ++cycle;
         }
-    } catch (const EComPort &) {
+    } catch (const EComPort &e) {
+        NotePortFailure(e);
     }
     Rate = FBaudRate;
     return found;
@@ -114,10 +125,14 @@ bool TKSVModCommProt::SwitchToAutoBaudrate()
         std::lock_guard lock(FTransactionLock);
         try {
             FPort->SetTimeouts({-1, 0, 200});
+            QElapsedTimer elapsed;
+            elapsed.start();
+            FTraceRx.clear();
             FPort->Write(RateCommand(FAutoBaudrate));
             char ch = 0;
-            while (FPort->Read(&ch, 1) == 1) {
+            while (ReadChar(ch)) {
             }
+            TraceExchange(RateCommand(FAutoBaudrate), true, elapsed.nsecsElapsed() / 1000);
         } catch (const EComPort &) {
         }
         SetBaudRate(FAutoBaudrate);
@@ -146,8 +161,10 @@ bool TKSVModCommProt::Identify(QString &ModId)
         OnReadoutError(this, idText, extCmdList);
         ok = ParseReadout(extCmdList.join(QStringLiteral("\r\n")));
     }
-    if (!ok)
+    if (!ok) {
+        ForgetLists();
         return false;
+    }
     if (FParameterList) {
         uint16_t code = 0;
         RebuildGrid(ReadAccessCode(code) ? int(code) : -1);
@@ -162,12 +179,7 @@ bool TKSVModCommProt::Identify(QString &ModId)
     FRemoteCtrlSupported = QueryRemoteCtrlSupport(active);
     if (FRemoteCtrlSupported)
         FRemoteCtrlActive = active;
-    if (FMonitor) {
-        FMonitor->AssignProcessData(FProcessData.get());
-        FMonitor->AssignStatusInfo(FStatusInfo.get());
-    }
-    if (FScope)
-        FScope->AssignProcessData(FProcessData.get());
+    AssignListsToViews();
     return true;
 }
 

@@ -15,19 +15,23 @@ enum TParaDownloadResult : int {
     pdNoCmdList = 2,
     pdOtherModule = 3,
     pdUnusable = 4,
+    pdPartial = 5,
 };
 
 } // namespace
 
 bool TKSVModCommProt::SaveParaFile(const QString &Path)
 {
+    FFileError.clear();
     if (!FCmdList || !FCmdListValid)
         return false;
-    return TParaFile::Save(Path, FModId, *FCmdList);
+    return TParaFile::Save(Path, FModId, *FCmdList, &FFileError);
 }
 
 int TKSVModCommProt::DownloadParaFile(const QString &Path, bool IgnoreIdMismatch)
 {
+    FNotWritten.clear();
+    FSilentTransactions = 0; // silences before this download say nothing about it
     if (!FCmdList || !FCmdListValid)
         return pdNoCmdList;
     TParaFile file;
@@ -56,10 +60,12 @@ int TKSVModCommProt::DownloadParaFile(const QString &Path, bool IgnoreIdMismatch
                 continue;
             }
             ApplyValues(cmd, items);
-            if (PortOpen())
-                WritePara(cmd);
-            else
+            // Read-only values in the file are not sent and not missed.
+            const bool writable = cmd->AType == 1 || cmd->AType == 3;
+            if (!PortOpen())
                 cmd->Changed();
+            else if ((LinkLost() || !WritePara(cmd)) && writable)
+                FNotWritten << name;
         }
     } else if (file.HasDownloadBlock()) {
         QString block;
@@ -71,5 +77,5 @@ int TKSVModCommProt::DownloadParaFile(const QString &Path, bool IgnoreIdMismatch
     }
     if (!errList.isEmpty() && OnParaDownloadError)
         OnParaDownloadError(this, errList);
-    return pdDone;
+    return FNotWritten.isEmpty() ? pdDone : pdPartial;
 }

@@ -33,6 +33,11 @@ bool Writable(const TModBaseCommand *cmd)
     return cmd->AType == 1 || cmd->AType == 3;
 }
 
+bool Refusal(const QString &answer)
+{
+    return answer.contains(QLatin1String("command error"));
+}
+
 } // namespace
 
 bool TKSVModCommProt::Readout(QString &RawText)
@@ -137,22 +142,28 @@ bool TKSVModCommProt::ReadAllParaValues()
     return result;
 }
 
+// A value the module refused is read back (so the command shows the module's value again)
+// and makes the result False.
 bool TKSVModCommProt::WritePara(TModCtrlCommand *Cmd)
 {
+    FWriteRefused = false;
     if (!Cmd || FCmdList->IndexOfObject(Cmd) < 0 || !Writable(Cmd))
         return false;
     QString answer;
     bool result = true;
     if (auto *curve = dynamic_cast<TModCCParaCmd *>(Cmd)) {
-        result = SendCurve(curve);
+        result = SendCurve(curve, FWriteRefused);
     } else {
         result = SendCmd(Cmd->Name + QLatin1Char(' ') + Cmd->ValueText() + QLatin1Char('\r'), Cmd->Name,
                          ParaTimeoutMs, answer);
+        FWriteRefused = result && Refusal(answer);
     }
     if (!result)
         return false;
     if (Cmd->CmdType() != CodeNoPara)
-        result = ReadParaValue(Cmd);
+        result = ReadParaValue(Cmd) && !FWriteRefused;
+    else
+        result = !FWriteRefused;
     const uint16_t groups = Cmd->GCode; // Cmd may be freed by a new identification below
     uint16_t code = 0;
     if (ReadAccessCode(code) && result) {
@@ -172,13 +183,17 @@ bool TKSVModCommProt::WritePara(TModCtrlCommand *Cmd)
 }
 
 // The module takes the points from the top down, the positive half first; a blank precedes the CR.
-bool TKSVModCommProt::SendCurve(TModCCParaCmd *Curve)
+// Refused tells whether the module refused any point.
+bool TKSVModCommProt::SendCurve(TModCCParaCmd *Curve, bool &Refused)
 {
+    Refused = false;
     QString answer;
     auto sendPoint = [&](int i) {
         const TCCPoint p = Curve->GetPoint(i);
-        return SendCmd(QStringLiteral("%1:%2 %3 %4 \r").arg(Curve->Name).arg(i).arg(p.X).arg(p.Y), Curve->Name,
-                       ParaTimeoutMs, answer);
+        const bool sent = SendCmd(QStringLiteral("%1:%2 %3 %4 \r").arg(Curve->Name).arg(i).arg(p.X).arg(p.Y),
+                                  Curve->Name, ParaTimeoutMs, answer);
+        Refused = Refused || (sent && Refusal(answer));
+        return sent;
     };
     for (int i = TModCCParaCmd::MaxPoint; i >= 0; --i)
         if (!sendPoint(i))
@@ -206,8 +221,11 @@ void TKSVModCommProt::HandleCmdSendRequest(TModCtrlCommand *Cmd)
 {
     if (!Cmd)
         return;
-    if (FPort->Connected())
-        WritePara(Cmd);
-    else
+    if (!FPort->Connected()) {
         Cmd->Changed();
+        return;
+    }
+    const QString name = Cmd->Name; // Cmd may be freed by a new identification
+    if (!WritePara(Cmd) && OnParaWriteError)
+        OnParaWriteError(this, name, FWriteRefused);
 }

@@ -55,10 +55,14 @@ bool TKSVModCommProt::DownloadBlock(const QString &Block)
     return true;
 }
 
+// A refusal counts only for a value the module lists as writable: read-only values go out too
+// and are always refused. Once the link is lost, the rest is listed without being sent.
 bool TKSVModCommProt::WriteAllParas(QStringList *ErrList)
 {
     if (ErrList)
         ErrList->clear();
+    FNotWritten.clear();
+    FSilentTransactions = 0; // silences before this download say nothing about it
     bool failed = false;
     QString answer;
     for (int i = 0; i < FCmdList->Count(); ++i) {
@@ -66,17 +70,26 @@ bool TKSVModCommProt::WriteAllParas(QStringList *ErrList)
         if (!cmd)
             continue;
         const uint8_t type = cmd->CmdType();
-        bool ok = true;
-        if (type == CodeText || type == CodeNumeric || type == CodeAnalogue) {
-            ok = SendCmd(cmd->Name + QLatin1Char(' ') + cmd->ValueText() + QLatin1Char('\r'), cmd->Name, 2000, answer);
-            failed = failed || !ok;
-        } else if (auto *curve = dynamic_cast<TModCCParaCmd *>(cmd)) {
-            ok = SendCurve(curve); // a failed curve is listed but does not fail the whole
-        } else {
+        auto *curve = dynamic_cast<TModCCParaCmd *>(cmd);
+        const bool single = type == CodeText || type == CodeNumeric || type == CodeAnalogue;
+        if (!single && !curve)
             continue;
+        const bool writable = cmd->AType == 1 || cmd->AType == 3;
+        bool ok = false;
+        bool refused = false;
+        if (LinkLost()) {
+            failed = failed || single;
+        } else if (single) {
+            ok = SendCmd(cmd->Name + QLatin1Char(' ') + cmd->ValueText() + QLatin1Char('\r'), cmd->Name, 2000, answer);
+            refused = ok && answer.contains(QLatin1String("command error"));
+            failed = failed || !ok;
+        } else {
+            ok = SendCurve(curve, refused); // a failed curve is listed but does not fail the whole
         }
         if (!ok && ErrList)
             ErrList->append(cmd->Name);
+        if (!ok || (refused && writable))
+            FNotWritten << cmd->Name;
         ReportProgress(QStringLiteral("Writing values"), i + 1);
     }
     return FCmdList->Count() > 0 && !failed && ReadAllParaValues();

@@ -118,3 +118,30 @@ TEST_F(TwoModulesFileTest, FileFromTheCommandLineLoadsAsOfflineData)
 }
 
 } // namespace
+
+// A USB adapter pulled out, played by the simulated module hanging up in the middle of an answer
+// on the Monitor page.
+TEST_F(MainFormFixture, LostPortShowsItClosedKeepsTheValuesAndConnectsAgain)
+{
+    Open();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+    const int rows = Grid()->rowCount();
+    const QString rampUp = GridValue("RA_UP");
+    ASSERT_GT(rows, 0);
+    Button("SBtnMonitor")->click();
+    ASSERT_EQ(Engine()->OperatingMode(), cmMonitor);
+
+    Module()->InjectFault(TModuleSimulator::sfHangupInAnswer);
+    uint16_t code = 0;
+    EXPECT_FALSE(Engine()->ReadAccessCode(code)); // any exchange of the window
+    ASSERT_TRUE(WaitFor([&] { return Panel(0) == "port closed"; }, 10000));
+    EXPECT_EQ(Find<QLabel>("LabelProgress")->text(), "The port Simulated module was lost");
+    EXPECT_EQ(Engine()->OperatingMode(), cmIdle) << "polling stopped";
+    EXPECT_FALSE(window->ScopeTimerActive());
+    EXPECT_EQ(Grid()->rowCount(), rows);
+    EXPECT_EQ(GridValue("RA_UP"), rampUp);
+    EXPECT_TRUE(Messages.isEmpty());
+
+    ASSERT_TRUE(WaitFor([&] { return Panel(0) == "port open"; }, 10000)) << "connected again";
+    EXPECT_FALSE(Engine()->PortLost());
+}

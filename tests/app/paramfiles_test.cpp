@@ -2,6 +2,8 @@
 // menu, against the simulated module.
 #include "paramfilesfixture.h"
 
+#include "modnumparacmd.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -381,4 +383,87 @@ TEST_F(ParamFilesTest, ViewKsvFileShowsTheChosenFile)
     actions->MMIViewKSVFileClick();
     EXPECT_EQ(Events, QStringList{"show " + path});
     EXPECT_EQ(StoredParaFilePath(), QDir::toNativeSeparators(filesDir.path()));
+}
+
+TEST_F(ParamFilesTest, ImportThatDidNotCompleteNamesTheValuesNotWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(StartModule());
+    ASSERT_NO_FATAL_FAILURE(Identify());
+    const int identify = int(sim->Log().Commands().size());
+    for (const QString extension : {"ksv", "par"}) {
+        SCOPED_TRACE(extension.toStdString());
+        // A value out of the module's range, only in the file.
+        ASSERT_NO_FATAL_FAILURE(StartIdentified());
+        auto *rampUp = dynamic_cast<TModNumParaCmd *>(engine.CmdList()->GetObject(engine.CmdList()->IndexOf("RA_UP")));
+        ASSERT_TRUE(rampUp);
+        rampUp->Val = rampUp->Max + 1000;
+        const QString path = FilePath("set." + extension);
+        ASSERT_NO_FATAL_FAILURE(Export(path));
+        Import(path);
+        EXPECT_EQ(MessageTexts(), QStringList{"1 value was not written to the module: RA_UP"});
+        EXPECT_EQ(Messages.back().Kind, mkError);
+        EXPECT_EQ(Events.last(), "identify");
+
+        // A module that falls silent after a few values: one run only, and the first names.
+        TSimOptions options = Unpaced();
+        options.FailAfter = identify + 3;
+        ASSERT_NO_FATAL_FAILURE(StartIdentified(options));
+        Messages.clear();
+        Events.clear();
+        Import(path);
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_TRUE(Messages[0].Text.startsWith("The module stopped answering. ")) << Messages[0].Text.toStdString();
+        EXPECT_TRUE(Messages[0].Text.contains(" values were not written to the module: ")) << Messages[0].Text.toStdString();
+        EXPECT_TRUE(Messages[0].Text.endsWith(", \u2026")) << "five names, then an ellipsis";
+        EXPECT_EQ(Messages[0].Text.count(", "), 5);
+        EXPECT_EQ(Events.last(), "identify");
+    }
+}
+
+TEST_F(ParamFilesTest, ExportThatCannotBeWrittenShowsTheReasonWithTheFileName)
+{
+    ASSERT_NO_FATAL_FAILURE(StartIdentified());
+    ASSERT_NO_FATAL_FAILURE(WriteFile(FilePath("foreign.ksv"), "<html><body>not ours</body></html>"));
+    struct Case {
+        const char *Name;
+        QString File;
+        QString Reason;
+    };
+    const Case cases[] = {
+        {"par in a missing folder", FilePath("missing/set.par"), "No such file or directory"},
+        {"ksv in a missing folder", FilePath("missing/set.ksv"), "No such file or directory"},
+        {"ksv over a file of another kind", FilePath("foreign.ksv"), "no command list"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Messages.clear();
+        for (bool menu : {false, true}) {
+            if (menu && !c.File.endsWith(".ksv"))
+                continue;
+            ChosenFiles = {c.File};
+            menu ? actions->MMISaveCmdListClick() : actions->BBtnUploadClick();
+            ASSERT_EQ(Messages.size(), 1u);
+            EXPECT_EQ(Messages[0].Kind, mkError);
+            EXPECT_TRUE(Messages[0].Text.startsWith("The file \"" + c.File + "\" could not be saved: "))
+                << Messages[0].Text.toStdString();
+            EXPECT_TRUE(Messages[0].Text.contains(c.Reason, Qt::CaseInsensitive)) << Messages[0].Text.toStdString();
+            Messages.clear();
+        }
+    }
+    EXPECT_EQ(ReadFile(FilePath("foreign.ksv")), "<html><body>not ours</body></html>");
+}
+
+TEST_F(ParamFilesTest, EditedValueTheModuleRefusesIsNamedInTheStatusLine)
+{
+    ASSERT_NO_FATAL_FAILURE(StartIdentified());
+    QStringList notices;
+    actions->OnNotice = [&](const QString &text) { notices << text; };
+    auto *rampUp = dynamic_cast<TModNumParaCmd *>(engine.CmdList()->GetObject(engine.CmdList()->IndexOf("RA_UP")));
+    ASSERT_TRUE(rampUp);
+    const int32_t inModule = rampUp->Val;
+    rampUp->Val = rampUp->Max + 1000;
+    engine.HandleCmdSendRequest(rampUp);
+    EXPECT_EQ(notices, QStringList{"The module refused the value of RA_UP"});
+    EXPECT_EQ(rampUp->Val, inModule);
+    EXPECT_TRUE(Messages.empty());
 }

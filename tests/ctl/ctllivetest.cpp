@@ -228,6 +228,7 @@ protected:
     static TSimOptions FirmwareModule()
     {
         TSimOptions options = Unpaced();
+        options.StrictLine = true;
         options.EraseMs = 100;
         options.ReportDelayMs = 300;
         options.StartDelayMs = 300;

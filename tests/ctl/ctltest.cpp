@@ -1,5 +1,6 @@
 #include "ctlfixture.h"
 #include "ksvversion.h"
+#include "simlog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -385,6 +386,21 @@ TEST_P(CtlFileTest, BackupOntoAnExistingEntryNeedsForce)
     EXPECT_TRUE(FileBytes(BackupFile()).contains("3333"));
 }
 
+TEST_P(CtlFileTest, RestoreIntoAModuleThatFallsSilentFailsAndNamesTheValues)
+{
+    ASSERT_EQ(Ctl({"backup", BackupFile()}).Code, 0);
+    TSimOptions options = Unpaced();
+    options.FailAfter = int(Sims.front()->Log().Commands().size()) + 3; // a few values after identifying
+    const QString silent = StartSim(options);
+
+    const TRun run = CtlOn(silent, {"restore", BackupFile()});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_FALSE(run.Out.contains("Data restored")) << run.Out.toStdString();
+    ASSERT_EQ(run.ErrLines().size(), 1) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.startsWith("ksvctl: the module on " + silent + " stopped answering; ")) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(" of the values of " + BackupFile() + " were not written: ")) << run.Err.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, CtlFileTest, ::testing::Values(".ksv", ".par"),
                          [](const auto &info) { return std::string(info.param + 1); });
 
@@ -525,3 +541,32 @@ TEST_F(CtlTest, SimulatorPlaysTheModuleOfAnOfflineFile)
 }
 
 } // namespace
+
+TEST_F(CtlTest, TraceFileCollectsTheExchanges)
+{
+    const QString trace = File("trace.txt");
+    TRun run = Ctl({"--trace", trace, "get", "RA_UP"});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    const QString text = QString::fromLatin1(FileBytes(trace));
+    EXPECT_TRUE(text.contains(" open " + Port + " at 9600\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains(R"(9600 FDX sent "ID\r" received "ID\r\n)")) << text.toStdString();
+    EXPECT_TRUE(text.contains(R"(9600 FDX sent "RA_UP\r" received "RA_UP 1000\r\nCMD>" ok )")) << text.toStdString();
+
+    run = Ctl({"--trace", File("missing/trace.txt"), "identify"});
+    EXPECT_EQ(run.Code, 3);
+    ASSERT_EQ(run.ErrLines().size(), 1);
+    EXPECT_TRUE(run.Err.startsWith("ksvctl: cannot write the trace " + File("missing/trace.txt") + ": "))
+        << run.Err.toStdString();
+}
+
+TEST_F(CtlTest, LostPortEndsWithOneSentence)
+{
+    ASSERT_EQ(Ctl({"get", "RA_UP"}).Code, 0);
+    TSimOptions options = Unpaced();
+    options.HangupAfter = int(Sims.front()->Log().Commands().size()); // once identified
+    const QString port = StartSim(options);
+    const TRun run = CtlOn(port, {"set", "RA_UP", "1500"});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.ErrLines(),
+              QStringList{"ksvctl: the port " + port + " was lost (the adapter was unplugged or the line hung up)"});
+}

@@ -66,6 +66,7 @@ TSimOptions FastModule(int rate)
 {
     TSimOptions options;
     options.Pacing = false;
+    options.StrictLine = true;
     options.BaudRate = rate;
     options.EraseMs = 100;
     options.ReportDelayMs = 300;

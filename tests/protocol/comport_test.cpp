@@ -157,3 +157,25 @@ TEST_F(ComPortTest, ImmediateReadInTheHandlerKeepsNotifying)
     EXPECT_TRUE(WaitFor([&] { return got == "abcd"; }));
     EXPECT_GE(calls, 2);
 }
+
+// A pseudo-terminal drains at once; the bytes' wire time at the old rate still has to pass
+// before the rate changes or the port closes (a lower bound, so a loaded machine cannot fail it).
+TEST_F(ComPortTest, RateChangeAndCloseWaitForTheWireTimeOfWhatWasWritten)
+{
+    const QByteArray bytes(96, 'x'); // 100 ms at 9600 bit/s
+    for (bool close : {false, true}) {
+        SCOPED_TRACE(close ? "close" : "rate change");
+        port.SetBaudRate(9600);
+        if (!port.Connected())
+            port.Open();
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_EQ(port.Write(bytes), bytes.size());
+        if (close)
+            port.Close();
+        else
+            port.SetBaudRate(57600);
+        EXPECT_GE(timer.elapsed(), 96 * 10 * 1000 / 9600);
+        peer.ReadQuiet(50);
+    }
+}

@@ -37,6 +37,7 @@ TSimOptions Unpaced(int rate = 9600)
 {
     TSimOptions options;
     options.Pacing = false;
+    options.StrictLine = true; // rate changes must wait until the line is idle
     options.BaudRate = rate;
     return options;
 }

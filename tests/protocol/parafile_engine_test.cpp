@@ -81,6 +81,10 @@ private:
         } else if (cmd.contains(';')) {
             FValues["BLOCK"] = cmd;
             body = "download completed!";
+        } else if (word.startsWith("CC:") && !args.isEmpty()) {
+            FValues[word] = args; // a curve point
+        } else if (word.startsWith("CC:")) {
+            body = word.mid(3) + ' ' + (FValues.count(word) ? FValues[word] : QByteArray("0 0"));
         } else if (FValues.count(word) && args.isEmpty()) {
             body = FValues[word];
         } else if (FValues.count(word)) {

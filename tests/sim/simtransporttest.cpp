@@ -1,6 +1,7 @@
 #include "simfixture.h"
 
 #include "simdemo.h"
+#include "simpty.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -181,4 +182,38 @@ TEST_F(SimTransport, ExecutableServesUntilTerminated)
     ASSERT_TRUE(process.waitForFinished(5000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
+}
+
+// The strict line's rule, decided on the chunk as the reader saw it: bytes taken at a speed the
+// PC left within the chunk's window must fit on the wire before the change.
+TEST(SimStrictLine, BytesAtALeftSpeedCountOnlyWhileTheyFitIntoTheWindow)
+{
+    using namespace std::chrono;
+    struct Case {
+        const char *What;
+        QList<int> Speeds;
+        milliseconds Window;
+        int Rate;
+        int Understood; // of 11 bytes ("BOOTLOADER" CR), 1.04 ms each at 9600 bit/s
+    };
+    const Case cases[] = {
+        {"one speed, the module's", {9600}, 1ms, 9600, 11},
+        {"one speed, another", {57600}, 1ms, 9600, 0},
+        {"left after the bytes had gone", {9600, 57600}, 13ms, 9600, 11},
+        {"left at once, seen promptly", {9600, 57600}, 1ms, 9600, 4},
+        {"the module at the new speed", {9600, 57600}, 1ms, 57600, 11},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        TSimChunk chunk;
+        chunk.Data = "BOOTLOADER\r";
+        chunk.Speeds = c.Speeds;
+        chunk.Window = c.Window;
+        int cursor = 0;
+        nanoseconds oldSpeedTime{0};
+        int understood = 0;
+        for (int i = 0; i < chunk.Data.size(); ++i)
+            understood += TSimPty::UnderstoodStrict(c.Rate, chunk, cursor, oldSpeedTime) ? 1 : 0;
+        EXPECT_EQ(understood, c.Understood);
+    }
 }

@@ -80,6 +80,9 @@ bool ParseOption(const QStringList &arguments, int &i, TCtlOptions &o, QStringLi
         o.Force = true;
     } else if (option == "--ignore-id") {
         o.IgnoreId = true;
+    } else if (option == "--trace") {
+        if (!TakeValue(arguments, i, o.TraceFile, error))
+            return false;
     } else if (option == "--port") {
         if (!TakeValue(arguments, i, o.Port, error))
             return false;
@@ -189,7 +192,8 @@ QString TCtlOptions::Usage()
     return QStringLiteral(
         "usage: ksvctl [--help | --version]\n"
         "       ksvctl [--port PATH] [--rate auto|9600|19200|38400|57600|115200] [--fast RATE] [--hdx]\n"
-        "              COMMAND [ARGS]\n"
+        "              [--trace FILE] COMMAND [ARGS]\n"
+        "  --trace FILE appends every exchange with the module to FILE (for the module's maker)\n"
         "commands:\n"
         "  identify                      identify the module and print a summary\n"
         "  list                          the parameters the parameter table shows: name, value, help\n"

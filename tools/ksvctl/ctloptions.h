@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // The command line of ksvctl:
-//   ksvctl [--port PATH] [--rate auto|RATE] [--fast RATE] [--hdx] COMMAND [ARGS] [--force]
+//   ksvctl [--port PATH] [--rate auto|RATE] [--fast RATE] [--hdx] [--trace FILE] COMMAND [ARGS] [--force]
 //          [--ignore-id] [--module N] [--passes N] [--interval MS]
 struct TCtlOptions {
     QString Port;
@@ -22,6 +22,7 @@ struct TCtlOptions {
     int IntervalMs = 0;               // monitor: --interval MS; 0 = the engine's own interval
     bool Help = false;
     bool Version = false;
+    QString TraceFile;                // --trace FILE: append every exchange with the module
     QString Command;
     QStringList Args;
 

@@ -94,6 +94,9 @@ int TKsvCtl::Run()
         return ecOk;
     }
     SetUpEngine();
+    QString traceError;
+    if (!FOptions.TraceFile.isEmpty() && !FEngine->StartTrace(FOptions.TraceFile, traceError))
+        return Fail(ecFile, "cannot write the trace " + FOptions.TraceFile + ": " + traceError);
     const QString &c = FOptions.Command;
     if (c == "identify")
         return RunIdentify();
@@ -207,6 +210,15 @@ QTextStream &TKsvCtl::Out()
 int TKsvCtl::Fail(int code, const QString &sentence)
 {
     EndProgress();
+    // A lost port explains whatever failed after it, once.
+    if (FEngine && FEngine->PortLost()) {
+        if (!FPortLossReported)
+            FErr << "ksvctl: the port " << Where() << " was lost (the adapter was unplugged or the line hung up)\n";
+        FPortLossReported = true;
+        FErr.flush();
+        FFailCode = ecModule;
+        return ecModule;
+    }
     FErr << "ksvctl: " << sentence << '\n';
     FErr.flush();
     FFailCode = code;
@@ -361,10 +373,14 @@ int TKsvCtl::RunSet()
     ApplyValues(cmd, items);
     const QString wanted = SetValueText(cmd, items);
     const QString cmdName = cmd->Name;
-    if (!FEngine->WritePara(cmd))
-        return Fail(ecModule, "writing " + cmdName + " to the module on " + Where() + " failed");
+    const bool written = FEngine->WritePara(cmd);
     // A write may make the engine identify again, which replaces every command object.
     cmd = FindParameter(cmdName);
+    // A refused value is read back: the module's own value tells it from a failed transaction.
+    const bool refused = !written && cmd && Readable(cmd) && cmd->CmdType() != CodeNoPara &&
+                         SetValueText(cmd, items).compare(wanted, Qt::CaseInsensitive) != 0;
+    if (!written && !refused)
+        return Fail(ecModule, "writing " + cmdName + " to the module on " + Where() + " failed");
     if (!cmd)
         return Fail(ecModule, "after writing " + cmdName + " the module on " + Where() + " no longer lists it");
     PrintValue(cmd);

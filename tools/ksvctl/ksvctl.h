@@ -71,6 +71,7 @@ private:
     int PickDiffModule(const TParamSetFile &file, const QString &matchId, bool takesOption);
     int PrintDiff(const TParamSet &first, const TParamSet &second, const QString &firstSide,
                   const QString &secondSide);
+    int NotWrittenResult(const QString &path);
 
     TCtlOptions FOptions;
     QTextStream &FOut;
@@ -82,6 +83,7 @@ private:
     bool FProgressShown = false;
     bool FDescriptionMissing = false;
     bool FOverwriteAsked = false;
+    bool FPortLossReported = false;
     QStringList FFileModuleIds;       // the modules a .ksv offered when asked for a choice
     QStringList FUnknownNames;        // reported by the downloads, each once
 };

@@ -13,6 +13,7 @@ enum TFileKind { fkOther, fkKsv, fkPar };
 constexpr int DownloadDone = 0;
 constexpr int DownloadNoCmdList = 2;
 constexpr int DownloadNoModuleData = 3;
+constexpr int DownloadPartial = 5;
 
 TFileKind KindOf(const QString &path)
 {
@@ -71,7 +72,7 @@ int TKsvCtl::RunRestore()
         return FFailCode;
     // The second run settles values whose limits or visibility depend on others.
     int code = DownloadDone;
-    for (int run = 0; run < 2 && code == DownloadDone; ++run)
+    for (int run = 0; run < 2 && (code == DownloadDone || (code == DownloadPartial && !FEngine->LinkLost())); ++run)
         code = kind == fkKsv ? FEngine->DownloadCmdListFile(path) : FEngine->DownloadParaFile(path, FOptions.IgnoreId);
     return RestoreResult(code, kind == fkKsv, path);
 }
@@ -94,6 +95,8 @@ int TKsvCtl::RestoreResult(int code, bool ksvFile, const QString &path)
     if (code == DownloadNoModuleData)
         return Fail(ecFile, path + " was saved from another module type than " + FEngine->ModId() +
                                 "; use --ignore-id to load it anyway");
+    if (code == DownloadPartial)
+        return NotWrittenResult(path);
     if (code != DownloadDone)
         return Fail(ecFile, path + " is not a usable parameter file, or the module did not take its block");
     for (const QString &name : FUnknownNames)
@@ -102,6 +105,17 @@ int TKsvCtl::RestoreResult(int code, bool ksvFile, const QString &path)
         return ecFile;
     Out() << "Data restored from \"" << path << "\"\n";
     return ecOk;
+}
+
+int TKsvCtl::NotWrittenResult(const QString &path)
+{
+    const QStringList names = FEngine->NotWritten();
+    const QString lost = FEngine->LinkLost() ? "the module on " + Where() + " stopped answering; " : QString();
+    if (names.isEmpty())
+        return Fail(ecModule, lost + "the values of " + path + " were written but could not be read back");
+    return Fail(ecModule, lost + QStringLiteral("%1 of the values of %2 were not written: %3")
+                                     .arg(names.size())
+                                     .arg(path, names.join(", ")));
 }
 
 int TKsvCtl::RunOffline()

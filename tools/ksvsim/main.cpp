@@ -18,6 +18,7 @@ TSimOptions ParseOptions(const QCoreApplication &app)
         {"baud", "Rate after power-on (default 9600).", "rate", "9600"},
         {"hdx", "Half duplex at 19200 bit/s."},
         {"no-pacing", "Send without wire-time pacing."},
+        {"strict-line", "Bytes written before a speed change that arrive after it are noise."},
         {"prompt", "Prompt text (default CMD>).", "text", "CMD>"},
         {"br-max", "Refuse BR rates above this.", "rate", "115200"},
         {"password", "Password of the PASSWORD command.", "text", TSimOptions().Password},
@@ -45,6 +46,7 @@ TSimOptions ParseOptions(const QCoreApplication &app)
     o.BaudRate = parser.value("baud").toInt();
     o.HalfDuplex = parser.isSet("hdx");
     o.Pacing = !parser.isSet("no-pacing");
+    o.StrictLine = parser.isSet("strict-line");
     o.Prompt = parser.value("prompt");
     o.BrMax = parser.value("br-max").toInt();
     o.Password = parser.value("password");

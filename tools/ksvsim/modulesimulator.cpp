@@ -38,6 +38,7 @@ QString TModuleSimulator::Start()
     Stop();
     FStop = false;
     FPty->SetPacing(FOptions.Pacing);
+    FPty->SetStrict(FOptions.StrictLine);
     FPty->SetGarble(FOptions.Garble, FOptions.Seed);
     const QString path = FPty->Open(FOptions.BaudRate);
     if (!FOptions.LinkPath.isEmpty()) {
@@ -79,6 +80,25 @@ bool TModuleSimulator::Running() const
 QString TModuleSimulator::SlavePath() const
 {
     return FPty->SlavePath();
+}
+
+void TModuleSimulator::InjectFault(TFault fault, int OtherRate)
+{
+    switch (fault) {
+    case sfSilent:
+        FLine->SetSilent();
+        break;
+    case sfHangupInAnswer:
+        FPty->HangUpAfter(4);
+        break;
+    case sfGarble:
+        FPty->SetGarbleFraction(1.0);
+        break;
+    case sfOtherRate:
+        FPty->SetRate(OtherRate);
+        break;
+    }
+    FLog->Event("FAULT", QString::number(int(fault)));
 }
 
 int TModuleSimulator::BaudRate() const

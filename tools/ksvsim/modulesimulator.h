@@ -33,6 +33,12 @@ public:
     bool Running() const;
     QString SlavePath() const;
 
+    // Faults switched on while the module serves, between two exchanges of the PC: it falls
+    // silent; it hangs up a few bytes into its next output (the echo or the answer); every
+    // byte it sends is garbage; it runs at another rate (OtherRate).
+    enum TFault { sfSilent, sfHangupInAnswer, sfGarble, sfOtherRate };
+    void InjectFault(TFault fault, int OtherRate = 0);
+
     int BaudRate() const;        // the module's current rate
     bool InBootloader() const;
     const TSimOptions &Options() const { return FOptions; }

@@ -21,6 +21,7 @@ TSimLine::TSimLine(TSimPty &pty, TSimModule &module, TSimBootloader &bootloader,
 void TSimLine::Receive(const TSimChunk &chunk)
 {
     int cursor = 0;
+    std::chrono::nanoseconds oldSpeedTime{0};
     for (char c : chunk.Data) {
         if (!FPty.IsOpen())
             return;
@@ -29,7 +30,9 @@ void TSimLine::Receive(const TSimChunk &chunk)
             FPty.SendCopy(c);
         if (FSilent)
             continue;
-        if (!TSimPty::Understood(FPty.Rate(), chunk, cursor)) {
+        const bool understood = FPty.Strict() ? TSimPty::UnderstoodStrict(FPty.Rate(), chunk, cursor, oldSpeedTime)
+                                              : TSimPty::Understood(FPty.Rate(), chunk, cursor);
+        if (!understood) {
             FPty.Send(QByteArray(1, TSimPty::Garbage(c)));
             continue;
         }

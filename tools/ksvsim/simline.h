@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <atomic>
+
 class TSimBootloader;
 class TSimLog;
 class TSimModule;
@@ -21,6 +23,8 @@ public:
     void Receive(const TSimChunk &chunk);
     void Idle();
     int Commands() const { return FCommands; }
+    // From now on nothing is understood or answered (callable from any thread).
+    void SetSilent() { FSilent = true; }
 
 private:
     void Byte(char c);
@@ -33,6 +37,6 @@ private:
     TSimOptions FOptions;
     QByteArray FLine;
     bool FAwaitBlock = false;
-    bool FSilent = false;
+    std::atomic<bool> FSilent{false};
     int FCommands = 0;
 };

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -131,13 +132,15 @@ void TSimPty::ReadLoop()
 {
     // Short poll periods keep the record of speed changes fine-grained.
     char buffer[4096];
+    auto lastSeen = steady_clock::now();
     while (!FStop) {
         pollfd pfd{FMaster, POLLIN, 0};
         const int ready = poll(&pfd, 1, 2);
         if (ready <= 0 || !(pfd.revents & POLLIN)) {
             if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR)))
                 std::this_thread::sleep_for(2ms);
-            Sample(steady_clock::now());
+            lastSeen = steady_clock::now();
+            Sample(lastSeen);
             continue;
         }
         const ssize_t n = ::read(FMaster, buffer, sizeof buffer);
@@ -148,7 +151,9 @@ void TSimPty::ReadLoop()
         TSimChunk chunk;
         chunk.Data = QByteArray(buffer, int(n));
         chunk.Arrival = now;
-        chunk.Speeds = SpeedsSince(now - gSpeedWindow);
+        chunk.Window = now - lastSeen;
+        chunk.Speeds = SpeedsSince(FStrict ? lastSeen : now - gSpeedWindow);
+        lastSeen = now;
         std::lock_guard lock(FQueueLock);
         FQueue.push_back(std::move(chunk));
         FQueueSignal.notify_all();
@@ -191,6 +196,24 @@ bool TSimPty::Understood(int rate, const TSimChunk &chunk, int &cursor)
     return false;
 }
 
+bool TSimPty::UnderstoodStrict(int rate, const TSimChunk &chunk, int &cursor, nanoseconds &OldSpeedTime)
+{
+    const int last = int(chunk.Speeds.size()) - 1;
+    for (int i = cursor; i <= last; ++i) {
+        if (chunk.Speeds[i] != rate)
+            continue;
+        if (i < last) {
+            const auto byteTime = nanoseconds(10'000'000'000LL / std::max(rate, 1));
+            if (OldSpeedTime + byteTime > chunk.Window + Tolerance)
+                continue; // it would still have been on the wire when the speed changed
+            OldSpeedTime += byteTime;
+        }
+        cursor = i;
+        return true;
+    }
+    return false;
+}
+
 char TSimPty::Garbage(char c)
 {
     return char(0x80 | ((uchar(c) * 7 + 0x13) & 0x7F));
@@ -201,6 +224,15 @@ void TSimPty::Send(const QByteArray &bytes)
     if (bytes.isEmpty() || FMaster < 0)
         return;
     QByteArray out = bytes;
+    const int left = FHangUpAfter;
+    if (left >= 0 && left < out.size()) {
+        FHangUpAfter = -1;
+        Send(out.left(left));
+        Close();
+        return;
+    }
+    if (left >= 0)
+        FHangUpAfter = left - int(out.size());
     if (SlaveSpeed() != FRate) {
         for (char &c : out)
             c = Garbage(c);

@@ -22,6 +22,9 @@ struct TSimChunk {
     QByteArray Data;
     QList<int> Speeds;
     std::chrono::steady_clock::time_point Arrival;
+    // On a strict line: how long before Arrival the line was last seen without these bytes.
+    // Speeds then start with the speed seen at that moment.
+    std::chrono::nanoseconds Window{0};
 };
 
 // The module's end of the wire: the master side of a pseudo-terminal, read promptly on a
@@ -52,10 +55,16 @@ public:
     void SetRate(int rate) { FRate = rate; }
     int Rate() const { return FRate; }
     void SetPacing(bool on) { FPacing = on; }
+    // A strict line takes each byte at the speed in force when it arrives (see UnderstoodStrict).
+    void SetStrict(bool on) { FStrict = on; }
+    bool Strict() const { return FStrict; }
     // When the module had its next output ready: the arrival of the input it answers, or the
     // end of a pause of its own; none = the moment it is sent. Paced output starts no earlier.
     void SetReadyTime(std::optional<std::chrono::steady_clock::time_point> when) { FReadyTime = when; }
     void SetGarble(double fraction, unsigned seed);
+    void SetGarbleFraction(double fraction) { FGarble = fraction; }
+    // The line closes after this many more output bytes (callable from any thread).
+    void HangUpAfter(int bytes) { FHangUpAfter = bytes; }
 
     // Module output: paced, garbage when the PC listens at another speed, garbled by the
     // fault injection.
@@ -67,6 +76,14 @@ public:
     // the chunk's speeds at or after the cursor (an index into Speeds, starting at 0) is the
     // module's rate; the cursor then moves to it, since speeds only follow one another.
     static bool Understood(int rate, const TSimChunk &chunk, int &cursor);
+    // The same on a strict line: bytes the PC wrote before a speed change must have left the
+    // line before it. Of a chunk whose window saw the speed change, only as many bytes count
+    // at an earlier speed as fit on the wire within the window (plus Tolerance for the kernel
+    // handing the bytes over late); the rest arrived after the change and are noise.
+    // OldSpeedTime carries the wire time used so far at earlier speeds (start with 0).
+    static bool UnderstoodStrict(int rate, const TSimChunk &chunk, int &cursor,
+                                 std::chrono::nanoseconds &OldSpeedTime);
+    static constexpr std::chrono::milliseconds Tolerance{4};
     static char Garbage(char c);
     static int SpeedOfTermios(unsigned speedCode);
 
@@ -81,6 +98,7 @@ private:
     QString FSlavePath;
     std::atomic<int> FRate{9600};
     std::atomic<bool> FPacing{true};
+    std::atomic<bool> FStrict{false};
     std::atomic<bool> FStop{false};
     std::thread FReader;
     // Speed changes seen by the reader (time, new speed), kept for a short while.
@@ -91,7 +109,8 @@ private:
     std::deque<TSimChunk> FQueue;
     bool FInterrupted = false;
 
-    double FGarble = 0.0;
+    std::atomic<double> FGarble{0.0};
+    std::atomic<int> FHangUpAfter{-1};
     std::mt19937 FRandom{1};
     std::chrono::steady_clock::time_point FNextByteTime{};
     std::optional<std::chrono::steady_clock::time_point> FReadyTime;

@@ -249,12 +249,15 @@ void TKSVParamList::EditCommand(TModCtrlCommand *cmd)
 
 bool TKSVParamList::eventFilter(QObject *watched, QEvent *event)
 {
+    // Other events also come while the grid is being destroyed, when it is no table any more.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::KeyPress)
+        return false;
     if (!FParamGrid)
         return false;
     if (watched == FParamGrid->viewport()) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress) {
-            PickRowAt(mouse->position().toPoint());
+            PickRowAt(static_cast<QMouseEvent *>(event)->position().toPoint());
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             EditCommand(FCurrentCmd); // the press before made the row current
             return true;

@@ -838,7 +838,9 @@ TEST_F(EditDlgTest, EveryPageFitsItsDialog)
         dlg.AinCommandUI = ainUI;
         dlg.ShowCmdGrpInfo = ainUI;
         dlg.ShowDecimals = ainUI;
-        for (const auto &[cmd, design] : cases) {
+        for (const auto &entry : cases) {
+            TModCtrlCommand *cmd = entry.first;
+            const QSize design = entry.second;
             SCOPED_TRACE(cmd->Name.toStdString());
             EXPECT_TRUE(Run(cmd, [&](TParamListEditDlgForm *form) {
                 EXPECT_GE(form->width(), design.width());

@@ -1,0 +1,239 @@
+// Writes and identifications that fail part-way against the simulated module: a download that
+// did not complete is never reported as done, a refused value is named, and a failed
+// identification leaves no view holding commands that are gone.
+#include "ksvmodcommprot.h"
+#include "ksvmonitorintf.h"
+#include "ksvparamlistintf.h"
+#include "ksvscopeintf.h"
+#include "modcommandlist.h"
+#include "modnumparacmd.h"
+#include "modprocessdata.h"
+#include "modstatusinfodata.h"
+#include "modulesimulator.h"
+#include "simlog.h"
+#include "simmodule.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Views that remember how many entries of the engine's lists they were last given.
+class RowsGrid : public TKSVParamListIntf {
+public:
+    void BuildRows(TModCommandList *cmdList, int) override { Rows = cmdList->Count(); }
+    void SetOnCmdSendRequest(TCmdSendRequestEvent) override {}
+    int Rows = -1;
+};
+
+class CountingMonitor : public TKSVMonitorIntf {
+public:
+    void AssignProcessData(const TModProcessData *processData) override { Values = processData->Count(); }
+    void AssignStatusInfo(const TModStatusInfoData *statusInfo) override { Bits = statusInfo->Count(); }
+    void UpdateProcessValue(const TASCIIProcDataObj &) override {}
+    void UpdateStatus(uint16_t) override {}
+    int Values = -1;
+    int Bits = -1;
+};
+
+class CountingScope : public TKSVScopeIntf {
+public:
+    void SetEnabled(bool) override {}
+    void AssignProcessData(const TModProcessData *processData) override { Channels = processData->Count(); }
+    void AddChannelSamples(const std::array<const TASCIIProcDataObj *, 4> &) override {}
+    int DataSampleRate() const override { return 100; }
+    QString Signal(int) const override { return {}; }
+    int Channels = -1;
+};
+
+// At 9600 bit/s the rate search finds the module at its first attempt, so every start takes
+// the same command lines to identify it (the counts below rely on that).
+TSimOptions Unpaced()
+{
+    TSimOptions options;
+    options.Pacing = false;
+    options.BaudRate = 9600;
+    return options;
+}
+
+class WriteFailureTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override
+    {
+        engine.Disconnect();
+        if (sim)
+            sim->Stop();
+    }
+
+    // Connects and identifies; use with ASSERT_NO_FATAL_FAILURE.
+    void StartIdentified(const TSimOptions &options)
+    {
+        engine.Disconnect();
+        if (sim)
+            sim->Stop();
+        sim = std::make_unique<TModuleSimulator>(options);
+        engine.SetPortName(sim->Start());
+        engine.SetParameterList(&grid);
+        engine.SetMonitor(&monitor);
+        engine.SetScope(&scope);
+        engine.SetAutoSetBaudrate(false);
+        ASSERT_TRUE(engine.Connect());
+        QString modId;
+        ASSERT_TRUE(engine.Identify(modId));
+    }
+
+    // Command lines the module takes until it is identified (the same on every start).
+    int CommandsToIdentify()
+    {
+        StartIdentified(Unpaced());
+        return int(sim->Log().Commands().size());
+    }
+
+    TModNumParaCmd *Numeric(const QString &name) const
+    {
+        return dynamic_cast<TModNumParaCmd *>(engine.CmdList()->GetObject(engine.CmdList()->IndexOf(name)));
+    }
+
+    // The module's set saved as .ksv or .par.
+    QString Save(const QString &extension)
+    {
+        const QString path = dir.filePath("set." + extension);
+        const bool saved = extension == "ksv" ? engine.SaveCmdListFile(path) : engine.SaveParaFile(path);
+        EXPECT_TRUE(saved) << engine.FileError().toStdString();
+        return path;
+    }
+
+    int Download(const QString &path)
+    {
+        return path.endsWith(".ksv") ? engine.DownloadCmdListFile(path) : engine.DownloadParaFile(path, false);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TModuleSimulator> sim;
+    TKSVModCommProt engine;
+    RowsGrid grid;
+    CountingMonitor monitor;
+    CountingScope scope;
+};
+
+constexpr int WrittenOnlyInPart = 5;
+
+} // namespace
+
+TEST_F(WriteFailureTest, ValueTheModuleRefusesMakesTheDownloadPartialAndIsNamed)
+{
+    for (const QString extension : {"ksv", "par"}) {
+        SCOPED_TRACE(extension.toStdString());
+        ASSERT_NO_FATAL_FAILURE(StartIdentified(Unpaced()));
+        TModNumParaCmd *rampUp = Numeric("RA_UP");
+        ASSERT_TRUE(rampUp);
+        const int32_t inModule = rampUp->Val;
+        rampUp->Val = rampUp->Max + 1000; // only in the file
+        const QString path = Save(extension);
+
+        EXPECT_EQ(Download(path), WrittenOnlyInPart);
+        EXPECT_EQ(engine.NotWritten(), QStringList{"RA_UP"});
+        EXPECT_FALSE(engine.LinkLost());
+        ASSERT_TRUE(Numeric("RA_UP"));
+        EXPECT_EQ(Numeric("RA_UP")->Val, inModule) << "the module's own value is shown";
+    }
+}
+
+TEST_F(WriteFailureTest, ModuleFallingSilentStopsTheDownloadAfterAFewUnansweredValues)
+{
+    const int identify = CommandsToIdentify();
+    for (const QString extension : {"ksv", "par"}) {
+        SCOPED_TRACE(extension.toStdString());
+        TSimOptions options = Unpaced();
+        options.FailAfter = identify + 4;
+        ASSERT_NO_FATAL_FAILURE(StartIdentified(options));
+        const QString path = Save(extension);
+        const int values = engine.CmdList()->Count();
+
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(Download(path), WrittenOnlyInPart);
+        EXPECT_TRUE(engine.LinkLost());
+        EXPECT_GE(engine.NotWritten().size(), 10);
+        // Waiting out every value would take 2 s each; the download gives up after three.
+        EXPECT_LT(timer.elapsed(), qint64(values) * 2000 / 2);
+    }
+}
+
+TEST_F(WriteFailureTest, FailedIdentificationLeavesEveryViewWithTheEmptiedLists)
+{
+    const int identify = CommandsToIdentify();
+    struct Case {
+        const char *What;
+        bool Handler;
+    };
+    for (const Case &c : {Case{"readout unanswered, no description file", false},
+                          Case{"readout unanswered, description file unusable", true}}) {
+        SCOPED_TRACE(c.What);
+        TSimOptions options = Unpaced();
+        options.FailAfter = identify + 1; // the next ID is answered, the READOUT is not
+        ASSERT_NO_FATAL_FAILURE(StartIdentified(options));
+        ASSERT_GT(grid.Rows, 0);
+        bool asked = false;
+        engine.OnReadoutError = nullptr;
+        if (c.Handler)
+            engine.OnReadoutError = [&](TKSVModCommProt *, const QString &, QStringList &lines) {
+                asked = true;
+                lines << "no readout line";
+            };
+
+        QString modId;
+        EXPECT_FALSE(engine.Identify(modId));
+        EXPECT_EQ(asked, c.Handler);
+        EXPECT_EQ(engine.CmdList()->Count(), 0);
+        EXPECT_FALSE(engine.CmdListValid());
+        EXPECT_EQ(grid.Rows, 0);
+        EXPECT_EQ(monitor.Values, 0);
+        EXPECT_EQ(monitor.Bits, 0);
+        EXPECT_EQ(scope.Channels, 0);
+    }
+}
+
+TEST_F(WriteFailureTest, GridEditTheModuleRefusesIsReportedByName)
+{
+    ASSERT_NO_FATAL_FAILURE(StartIdentified(Unpaced()));
+    QStringList reported;
+    engine.OnParaWriteError = [&](TKSVModCommProt *, const QString &name, bool refused) {
+        reported << name + (refused ? " refused" : " failed");
+    };
+    TModNumParaCmd *rampUp = Numeric("RA_UP");
+    ASSERT_TRUE(rampUp);
+    const int32_t inModule = rampUp->Val;
+
+    rampUp->Val = rampUp->Max + 1000;
+    engine.HandleCmdSendRequest(rampUp);
+    EXPECT_EQ(reported, QStringList{"RA_UP refused"});
+    EXPECT_EQ(rampUp->Val, inModule);
+
+    reported.clear();
+    rampUp->Val = inModule == rampUp->Min ? rampUp->Min + 1 : rampUp->Min;
+    engine.HandleCmdSendRequest(rampUp);
+    EXPECT_TRUE(reported.isEmpty()) << reported.join(", ").toStdString();
+    EXPECT_EQ(sim->Module().Value("RA_UP").value(0).toInt(), rampUp->Val);
+}
+
+TEST_F(WriteFailureTest, EarlierUnansweredExchangesDoNotStopALaterDownload)
+{
+    ASSERT_NO_FATAL_FAILURE(StartIdentified(Unpaced()));
+    for (const QString extension : {"ksv", "par"}) {
+        SCOPED_TRACE(extension.toStdString());
+        const QString path = Save(extension);
+        QString answer;
+        for (int i = 0; i < TKSVModCommProt::LinkLostSilences; ++i)
+            EXPECT_FALSE(engine.SendCmd("ID\r", "NO SUCH ECHO", 20, answer));
+        ASSERT_TRUE(engine.LinkLost());
+        EXPECT_EQ(Download(path), 0);
+        EXPECT_TRUE(engine.NotWritten().isEmpty()) << engine.NotWritten().join(", ").toStdString();
+        EXPECT_FALSE(engine.LinkLost());
+    }
+}
