@@ -3,6 +3,7 @@
 // window. The simulator runs as its own process, so its CPU is not counted.
 #include "benches.h"
 #include "benchmodule.h"
+#include "stallprobe.h"
 #include "benchcpu.h"
 
 #include "ksvmodcommprot.h"
@@ -83,28 +84,20 @@ TRun Poll(const QString &port, TModBaudrate rate, bool wholePass, bool probe)
         return run;
     if (wholePass)
         engine.Timer()->OnTimer = [&engine](TosBaseTimerThread *) { engine.PollMonitor(); };
-    QTimer probeTimer;
-    probeTimer.setTimerType(Qt::PreciseTimer);
-    QElapsedTimer sinceLast;
-    QObject::connect(&probeTimer, &QTimer::timeout, [&] {
-        const double gap = double(sinceLast.nsecsElapsed()) / 1e6;
-        sinceLast.restart();
-        run.LongestStallMs = std::max(run.LongestStallMs, gap);
-        run.StallsOver10 += gap > 10;
-        run.StallsOver40 += gap > 40;
-    });
+    TStallProbe stallProbe;
     QEventLoop loop;
     QTimer::singleShot(Seconds * 1000, &loop, &QEventLoop::quit);
     const double cpuBefore = CpuMs();
     QElapsedTimer wall;
     wall.start();
     engine.SetOperatingMode(cmMonitor);
-    if (probe) {
-        sinceLast.start();
-        probeTimer.start(1);
-    }
+    if (probe)
+        stallProbe.Start();
     loop.exec();
-    probeTimer.stop();
+    stallProbe.Stop();
+    run.LongestStallMs = stallProbe.LongestMs();
+    run.StallsOver10 = stallProbe.GapsOver10Ms();
+    run.StallsOver40 = stallProbe.GapsOver40Ms();
     engine.SetOperatingMode(cmIdle);
     run.WallMs = double(wall.nsecsElapsed()) / 1e6;
     run.CpuMs = CpuMs() - cpuBefore;

@@ -1,6 +1,7 @@
 // The scope's drawing: one frame of four full channels, and the whole path from the simulated
 // module to the paint box.
 #include "benchcpu.h"
+#include "stallprobe.h"
 #include "benches.h"
 #include "benchmodule.h"
 
@@ -76,20 +77,13 @@ void MeasureFrames(TSignalLineWidthKind width, const char *name)
 // alone costs.
 void MeasureIdleGap(int Seconds)
 {
-    QElapsedTimer tick;
-    qint64 longestGapNs = 0;
-    QTimer stallProbe;
-    stallProbe.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&stallProbe, &QTimer::timeout, [&] {
-        longestGapNs = std::max(longestGapNs, tick.nsecsElapsed());
-        tick.restart();
-    });
+    TStallProbe probe;
     QEventLoop loop;
     QTimer::singleShot(Seconds * 1000, &loop, &QEventLoop::quit);
-    tick.start();
-    stallProbe.start(1);
+    probe.Start();
     loop.exec();
-    std::printf("event loop alone: longest gap %.1f ms in %d s\n", double(longestGapNs) / 1e6, Seconds);
+    probe.Stop();
+    std::printf("event loop alone: longest gap %.1f ms in %d s\n", probe.LongestMs(), Seconds);
 }
 
 // The module at 115200 bit/s sampled every 5 ms into a shown scope for Seconds. With Probe a 1 ms
@@ -130,15 +124,7 @@ void MeasurePath(int Seconds, bool Probe)
             engine.SetOperatingMode(cmScope);
             scope.SetDataSampleRate(PeriodMs);
             scope.SetRunScope(true);
-            // The longest time the event loop does not turn: gaps between 1 ms timer ticks.
-            QElapsedTimer tick;
-            qint64 longestGapNs = 0;
-            QTimer stallProbe;
-            stallProbe.setTimerType(Qt::PreciseTimer);
-            QObject::connect(&stallProbe, &QTimer::timeout, [&] {
-                longestGapNs = std::max(longestGapNs, tick.nsecsElapsed());
-                tick.restart();
-            });
+            TStallProbe stallProbe;
             QEventLoop loop;
             QTimer::singleShot(Seconds * 1000, &loop, &QEventLoop::quit);
             TPeriodicTimer sampling;
@@ -147,9 +133,8 @@ void MeasurePath(int Seconds, bool Probe)
             const double simBefore = CpuMsOf(simulator.processId());
             QElapsedTimer wall;
             wall.start();
-            tick.start();
             if (Probe)
-                stallProbe.start(1);
+                stallProbe.Start();
             sampling.Start(PeriodMs, [&engine](TPeriodicTimer *t) { engine.ScopeTimerCallback(t); });
             // Four failed passes in a row kill the sampling timer (a loaded machine can make the
             // 20 ms per-character time-out); say when that happened.
@@ -163,7 +148,7 @@ void MeasurePath(int Seconds, bool Probe)
             loop.exec();
             const bool stopped = !sampling.Active();
             sampling.Kill();
-            stallProbe.stop();
+            stallProbe.Stop();
             const double wallS = double(wall.nsecsElapsed()) / 1e9;
             const double cpuMs = CpuMs() - cpuBefore;
             const double simMs = CpuMsOf(simulator.processId()) - simBefore;
@@ -172,7 +157,7 @@ void MeasurePath(int Seconds, bool Probe)
                         "(%.1f samples/s), %.1f frames/s, ",
                         PeriodMs, 1000.0 / PeriodMs, sets / wallS, samples / wallS, frames / wallS);
             if (Probe)
-                std::printf("longest event-loop gap %.1f ms, ", double(longestGapNs) / 1e6);
+                std::printf("longest event-loop gap %.1f ms, ", stallProbe.LongestMs());
             std::printf("process CPU %.1f %% of one core (simulator %.1f %%)%s, %.1f s\n", cpuMs / 10.0 / wallS,
                         simMs / 10.0 / wallS, Probe ? " with the 1 ms probe" : "", wallS);
             if (stopped)

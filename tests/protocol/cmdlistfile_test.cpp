@@ -1,4 +1,5 @@
 #include "ksvmodcommprot.h"
+#include "listcountingviews.h"
 #include "ksvmonitorintf.h"
 #include "ksvparamlistintf.h"
 #include "ksvscopeintf.h"
@@ -37,26 +38,6 @@ public:
     int Builds = 0;
     QStringList Rows;
     int Code = -2;
-};
-
-class RecordingMonitor : public TKSVMonitorIntf {
-public:
-    void AssignProcessData(const TModProcessData *processData) override { ProcessValues = processData->Count(); }
-    void AssignStatusInfo(const TModStatusInfoData *statusInfo) override { StatusBits = statusInfo->Count(); }
-    void UpdateProcessValue(const TASCIIProcDataObj &) override {}
-    void UpdateStatus(uint16_t) override {}
-    int ProcessValues = -1;
-    int StatusBits = -1;
-};
-
-class RecordingScope : public TKSVScopeIntf {
-public:
-    void SetEnabled(bool) override {}
-    void AssignProcessData(const TModProcessData *processData) override { Channels = processData->Count(); }
-    void AddChannelSamples(const std::array<const TASCIIProcDataObj *, 4> &) override {}
-    int DataSampleRate() const override { return 100; }
-    QString Signal(int) const override { return {}; }
-    int Channels = -1;
 };
 
 // One module's lists, written into a file as the given module.
@@ -131,8 +112,8 @@ protected:
     QTemporaryDir Dir;
     TKSVModCommProt engine;
     RecordingGrid grid;
-    RecordingMonitor monitor;
-    RecordingScope scope;
+    TListCountingMonitor monitor;
+    TListCountingScope scope;
 };
 
 TEST_F(CmdListFileTest, OfflineLoadFillsTheListsAndTheViews)

@@ -2,6 +2,7 @@
 // did not complete is never reported as done, a refused value is named, and a failed
 // identification leaves no view holding commands that are gone.
 #include "ksvmodcommprot.h"
+#include "listcountingviews.h"
 #include "ksvmonitorintf.h"
 #include "ksvparamlistintf.h"
 #include "ksvscopeintf.h"
@@ -22,32 +23,12 @@
 
 namespace {
 
-// Views that remember how many entries of the engine's lists they were last given.
+// A grid that remembers how many commands it was last given.
 class RowsGrid : public TKSVParamListIntf {
 public:
     void BuildRows(TModCommandList *cmdList, int) override { Rows = cmdList->Count(); }
     void SetOnCmdSendRequest(TCmdSendRequestEvent) override {}
     int Rows = -1;
-};
-
-class CountingMonitor : public TKSVMonitorIntf {
-public:
-    void AssignProcessData(const TModProcessData *processData) override { Values = processData->Count(); }
-    void AssignStatusInfo(const TModStatusInfoData *statusInfo) override { Bits = statusInfo->Count(); }
-    void UpdateProcessValue(const TASCIIProcDataObj &) override {}
-    void UpdateStatus(uint16_t) override {}
-    int Values = -1;
-    int Bits = -1;
-};
-
-class CountingScope : public TKSVScopeIntf {
-public:
-    void SetEnabled(bool) override {}
-    void AssignProcessData(const TModProcessData *processData) override { Channels = processData->Count(); }
-    void AddChannelSamples(const std::array<const TASCIIProcDataObj *, 4> &) override {}
-    int DataSampleRate() const override { return 100; }
-    QString Signal(int) const override { return {}; }
-    int Channels = -1;
 };
 
 // At 9600 bit/s the rate search finds the module at its first attempt, so every start takes
@@ -117,8 +98,8 @@ protected:
     std::unique_ptr<TModuleSimulator> sim;
     TKSVModCommProt engine;
     RowsGrid grid;
-    CountingMonitor monitor;
-    CountingScope scope;
+    TListCountingMonitor monitor;
+    TListCountingScope scope;
 };
 
 constexpr int WrittenOnlyInPart = 5;
@@ -193,8 +174,8 @@ TEST_F(WriteFailureTest, FailedIdentificationLeavesEveryViewWithTheEmptiedLists)
         EXPECT_EQ(engine.CmdList()->Count(), 0);
         EXPECT_FALSE(engine.CmdListValid());
         EXPECT_EQ(grid.Rows, 0);
-        EXPECT_EQ(monitor.Values, 0);
-        EXPECT_EQ(monitor.Bits, 0);
+        EXPECT_EQ(monitor.ProcessValues, 0);
+        EXPECT_EQ(monitor.StatusBits, 0);
         EXPECT_EQ(scope.Channels, 0);
     }
 }
