@@ -69,20 +69,39 @@ struct TRun {
     double WallMs = 0;
     double CpuMs = 0;
     double LongestStallMs = 0;
+    double P99StallMs = 0;
+    double P999StallMs = 0;
     int StallsOver10 = 0;
     int StallsOver40 = 0;
 };
 
-// Polls for Seconds; with a probe, a 1 ms timer measures the gaps in the event loop (the probe
+// How the window polls: not at all (what the machine alone costs the event loop), the whole pass
+// in one go (as before), or one transaction per turn of the event loop.
+enum class TPolling { None, WholePass, Stepwise };
+
+const char *NameOf(TPolling polling)
+{
+    switch (polling) {
+    case TPolling::None:
+        return "not polling       ";
+    case TPolling::WholePass:
+        return "whole pass at once";
+    case TPolling::Stepwise:
+        return "one value per turn";
+    }
+    return "";
+}
+
+// Runs for Seconds; with a probe, a 1 ms timer measures the gaps in the event loop (the probe
 // costs CPU of its own, so CPU is taken from a run without it).
-TRun Poll(const QString &port, TModBaudrate rate, bool wholePass, bool probe)
+TRun Poll(const QString &port, TModBaudrate rate, TPolling polling, bool probe)
 {
     TRun run;
     TKSVModCommProt engine;
     TMonitorPage page(engine);
     if (!TBenchModule::Identify(engine, port, rate))
         return run;
-    if (wholePass)
+    if (polling == TPolling::WholePass)
         engine.Timer()->OnTimer = [&engine](TosBaseTimerThread *) { engine.PollMonitor(); };
     TStallProbe stallProbe;
     QEventLoop loop;
@@ -90,14 +109,17 @@ TRun Poll(const QString &port, TModBaudrate rate, bool wholePass, bool probe)
     const double cpuBefore = CpuMs();
     QElapsedTimer wall;
     wall.start();
-    engine.SetOperatingMode(cmMonitor);
+    if (polling != TPolling::None)
+        engine.SetOperatingMode(cmMonitor);
     if (probe)
         stallProbe.Start();
     loop.exec();
     stallProbe.Stop();
     run.LongestStallMs = stallProbe.LongestMs();
-    run.StallsOver10 = stallProbe.GapsOver10Ms();
-    run.StallsOver40 = stallProbe.GapsOver40Ms();
+    run.P99StallMs = stallProbe.PercentileMs(99);
+    run.P999StallMs = stallProbe.PercentileMs(99.9);
+    run.StallsOver10 = stallProbe.GapsOverMs(10);
+    run.StallsOver40 = stallProbe.GapsOverMs(40);
     engine.SetOperatingMode(cmIdle);
     run.WallMs = double(wall.nsecsElapsed()) / 1e6;
     run.CpuMs = CpuMs() - cpuBefore;
@@ -116,14 +138,15 @@ void MeasureMonitorPage(TModBaudrate rate)
         return;
     }
     const QString port = QString::fromLocal8Bit(simulator.readLine()).trimmed();
-    for (const bool wholePass : {true, false}) {
-        const TRun stalls = Poll(port, rate, wholePass, true);
-        const TRun cpu = Poll(port, rate, wholePass, false);
-        std::printf("monitor page %6d bit/s, %s: %d passes in %.1f s; longest event-loop stall %.1f ms, gaps over "
-                    "10 ms: %d, over 40 ms: %d; process CPU %.2f %% of one core (%d passes)\n",
-                    ModBaudrates[rate], wholePass ? "whole pass at once " : "one value per turn", stalls.Passes,
-                    stalls.WallMs / 1000.0, stalls.LongestStallMs, stalls.StallsOver10, stalls.StallsOver40,
-                    cpu.WallMs > 0 ? 100.0 * cpu.CpuMs / cpu.WallMs : 0.0, cpu.Passes);
+    for (const TPolling polling : {TPolling::None, TPolling::WholePass, TPolling::Stepwise}) {
+        const TRun stalls = Poll(port, rate, polling, true);
+        const TRun cpu = Poll(port, rate, polling, false);
+        std::printf("monitor page %6d bit/s, %s: %d passes in %.1f s; event-loop gaps: longest %.1f ms, 99.9th "
+                    "percentile %.1f ms, 99th %.1f ms, over 10 ms: %d, over 40 ms: %d; process CPU %.2f %% of one "
+                    "core\n",
+                    ModBaudrates[rate], NameOf(polling), stalls.Passes, stalls.WallMs / 1000.0, stalls.LongestStallMs,
+                    stalls.P999StallMs, stalls.P99StallMs, stalls.StallsOver10, stalls.StallsOver40,
+                    cpu.WallMs > 0 ? 100.0 * cpu.CpuMs / cpu.WallMs : 0.0);
         std::fflush(stdout);
     }
     simulator.terminate();

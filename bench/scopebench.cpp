@@ -83,7 +83,8 @@ void MeasureIdleGap(int Seconds)
     probe.Start();
     loop.exec();
     probe.Stop();
-    std::printf("event loop alone: longest gap %.1f ms in %d s\n", probe.LongestMs(), Seconds);
+    std::printf("event loop alone: longest gap %.1f ms, 99.9th percentile %.1f ms in %d s\n", probe.LongestMs(),
+                probe.PercentileMs(99.9), Seconds);
 }
 
 // The module at 115200 bit/s sampled every 5 ms into a shown scope for Seconds. With Probe a 1 ms

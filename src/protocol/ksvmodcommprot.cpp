@@ -41,6 +41,10 @@ TKSVModCommProt::TKSVModCommProt(QObject *owner)
 {
     FTimer->SyncCall = true;
     FTimer->OnTimer = [this](TosBaseTimerThread *Sender) { StartMonitorPass(Sender->DeferCompletion()); };
+    FMonitorStepTimer = new QTimer(this);
+    FMonitorStepTimer->setSingleShot(true);
+    FMonitorStepTimer->setInterval(0);
+    connect(FMonitorStepTimer, &QTimer::timeout, this, &TKSVModCommProt::ContinueMonitorPass);
     FPort->SetPort(QStringLiteral("COM1"));
     FPort->OnRxChar = [this](int count) { HandleRxChar(count); };
 }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdint>
@@ -320,6 +321,10 @@ private:
     quint64 FMonitorPassLists = 0;
     quint64 FListGeneration = 0;
     std::function<void()> FMonitorPassDone;
+    // Schedules the pass's next step. A timer, not a queued call: Qt runs timers at idle
+    // priority once they have fired, so a chain of queued calls would hold back every other
+    // timer of the window (the caret, auto-repeat, the scope's frames) until the pass ends.
+    QTimer *FMonitorStepTimer = nullptr;
     // Lines of the answer received so far while the readout reports them; -1 when it does not.
     int FAnswerLines = -1;
 };

@@ -91,7 +91,7 @@ void TKSVModCommProt::StartMonitorPass(std::function<void()> Done)
         return;
     }
     FMonitorPassDone = std::move(Done);
-    QMetaObject::invokeMethod(this, &TKSVModCommProt::ContinueMonitorPass, Qt::QueuedConnection);
+    FMonitorStepTimer->start();
 }
 
 // One step per turn of the event loop: a user's action that arrives meanwhile runs between two
@@ -103,7 +103,7 @@ void TKSVModCommProt::ContinueMonitorPass()
     const bool stillWanted = FProgressDepth == 0 && FCmdListValid && FMonitor && FOperatingMode == cmMonitor &&
                              FMonitorPassLists == FListGeneration;
     if (stillWanted && MonitorPassStep())
-        QMetaObject::invokeMethod(this, &TKSVModCommProt::ContinueMonitorPass, Qt::QueuedConnection);
+        FMonitorStepTimer->start();
     else
         EndMonitorPass();
 }

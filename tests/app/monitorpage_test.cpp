@@ -83,6 +83,12 @@ struct TKindCase {
     int Rows;
 };
 
+// Names the case in test listings by its settings (gtest would print the pointer's bytes).
+void PrintTo(const TKindCase &c, std::ostream *os)
+{
+    *os << (*c.Ini ? QString::fromLatin1(c.Ini).simplified().toStdString() : std::string("no settings"));
+}
+
 class MonitorRowsSettingTest : public MonitorPageTest, public ::testing::WithParamInterface<TKindCase> {};
 
 } // namespace
@@ -281,7 +287,9 @@ TEST_F(MonitorPageTest, ClickDuringAPassIsServedBeforeThePassEnds)
     Module()->Log().Clear();
     bool done = false;
     Engine()->StartMonitorPass([&] { done = true; });
-    QTimer::singleShot(0, window.get(), [this] { Click(Find<QCheckBox>("CBDInp0")); });
+    ASSERT_TRUE(WaitFor([&] { return Module()->Log().Commands().contains("W"); }, 5000));
+    ASSERT_FALSE(done);
+    Click(Find<QCheckBox>("CBDInp0"));
     ASSERT_TRUE(WaitFor([&] { return done; }, 5000));
     const QStringList log = Module()->Log().Commands();
     const int click = int(log.indexOf("RC:S 1"));

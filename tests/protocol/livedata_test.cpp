@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -159,6 +160,25 @@ TEST_F(LiveDataTest, StepwisePassLetsTheEventLoopTurnBetweenValues)
 }
 
 // Leaving the monitor mode or replacing the lists ends a pass at its next step.
+// Other timers of the window (the caret, auto-repeat, the scope's frames) run between two values
+// of a pass too, not only posted events.
+TEST_F(LiveDataTest, StepwisePassLetsTimersRunBetweenValues)
+{
+    Identify();
+    engine.SetOperatingMode(cmMonitor);
+    engine.Timer()->StopTimer();
+    QSet<int> valuesSeenByATimer;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { valuesSeenByATimer.insert(monitor.Indices.size()); });
+    timer.start(0);
+    bool done = false;
+    engine.StartMonitorPass([&] { done = true; });
+    ASSERT_TRUE(WaitFor([&] { return done; }, 5000));
+    const int values = engine.ProcessData()->Count();
+    for (int seen = 0; seen <= values; ++seen)
+        EXPECT_TRUE(valuesSeenByATimer.contains(seen)) << "no timer ran when " << seen << " values were read";
+}
+
 TEST_F(LiveDataTest, StepwisePassEndsWhenTheModeChanges)
 {
     Identify();
