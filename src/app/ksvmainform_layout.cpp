@@ -194,7 +194,7 @@ QWidget *TKSVMainForm::CreateTerminalPage()
     return page;
 }
 
-// Seven panels of fixed width, then the progress of a running operation.
+// Seven panels, then the progress of a running operation.
 void TKSVMainForm::CreateStatusBar()
 {
     auto *bar = statusBar();
@@ -218,9 +218,17 @@ void TKSVMainForm::CreateStatusBar()
         auto *panel = Named(new QLabel(bar), QStringLiteral("SBarPanel%1").arg(i));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
-        const int textWidth = panel->fontMetrics().horizontalAdvance(QString::fromLatin1(panels[i].Longest)) + 12;
-        panel->setFixedWidth(std::max(panels[i].Width, textWidth));
-        bar->addWidget(panel);
+        if (*panels[i].Longest) {
+            const int textWidth = panel->fontMetrics().horizontalAdvance(QString::fromLatin1(panels[i].Longest)) + 12;
+            panel->setFixedWidth(std::max(panels[i].Width, textWidth));
+            bar->addWidget(panel);
+        } else {
+            // The free-text panels keep their design width where the window has room and give
+            // way on a narrow one, rather than being pushed over their neighbours.
+            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            panel->setMaximumWidth(panels[i].Width);
+            bar->addWidget(panel, panels[i].Width);
+        }
         SBarPanels[i] = panel;
     }
     LabelProgress = Named(new QLabel(bar), QStringLiteral("LabelProgress"));

@@ -1,6 +1,7 @@
 // The Scope page of the main window: the scope component wired to the engine, the settings
 // column and the status bar, and the cursor read-outs.
 #include "ksvmainform.h"
+#include "applinfo.h"
 
 #include "advmessagedlg.h"
 #include "filechooser.h"
@@ -26,11 +27,6 @@
 #include <QStackedWidget>
 
 namespace {
-
-// Until the program has its application information, the printed header names the maker and
-// the product like this.
-const QString CompanyName = QStringLiteral("ZOLT");
-const QString ProductName = QStringLiteral("KSV500");
 
 // The read-outs of the status bar and the printed page.
 QString AmplitudeReadout(int Channel, const TCursorInfo &Info)
@@ -201,7 +197,7 @@ void TKSVMainForm::PrintScope(QPrinter &Printer)
         canvas.drawText(QRect(x, y, pageWidth, 2 * h), Qt::AlignLeft | Qt::AlignTop, line);
     };
     text(100, 100,
-         CompanyName + QStringLiteral("   - ") + ProductName + QStringLiteral("   - ") +
+         FApplInfo->ExtCompanyName + QStringLiteral("   - ") + FApplInfo->ExtProductName + QStringLiteral("   - ") +
              QStringLiteral("Oszilloskop Display at: ") +
              QDateTime::currentDateTime().toString(QStringLiteral("ddd, dd.MM.yyyy - hh:mm:ss")));
     text(100, 100 + 2 * h, QStringLiteral("Module: ") + FKSVModProt->ModId());

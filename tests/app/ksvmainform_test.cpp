@@ -92,6 +92,28 @@ TEST_F(MainFormTest, FirstStartShowsTheDisconnectedWindow)
     EXPECT_FALSE(Engine()->AutoBaudDetection());
 }
 
+// The cursor read-outs of the Scope page and the panel before them keep their design widths on
+// a wide window and give way on a narrow one, never covering a neighbour.
+TEST_F(MainFormTest, StatusPanelsSitSideBySideAtEveryWidth)
+{
+    Open();
+    for (const int width : {1024, 1600}) {
+        window->resize(width, 700);
+        QApplication::processEvents();
+        int right = 0;
+        for (int i = 0; i < 7; ++i) {
+            const QWidget *panel = Find<QLabel>(QStringLiteral("SBarPanel%1").arg(i).toLatin1().constData());
+            EXPECT_GE(panel->x(), right) << "panel " << i << " covers its neighbour at " << width << " px";
+            EXPECT_LE(panel->geometry().right(), window->width()) << "panel " << i << " at " << width << " px";
+            right = panel->geometry().right();
+        }
+        if (width == 1600) {
+            for (const auto &[i, design] : {std::pair{4, 200}, std::pair{5, 220}, std::pair{6, 220}})
+                EXPECT_EQ(Find<QLabel>(QStringLiteral("SBarPanel%1").arg(i).toLatin1().constData())->width(), design);
+        }
+    }
+}
+
 TEST_F(MainFormTest, ActionsCarryTheirHintsAndShortcuts)
 {
     Open();

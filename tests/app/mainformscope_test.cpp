@@ -299,6 +299,7 @@ TEST_F(MainFormScopeTest, RecordingFileThatCannotBeCreated)
 // The printed page read back from a PDF.
 TEST_F(MainFormScopeTest, PrintingTheScope)
 {
+    BrandProfile = 2; // the header names the brand's maker and product
     ASSERT_NO_FATAL_FAILURE(OpenScopePage());
     ASSERT_NO_FATAL_FAILURE(ChooseSignal(2, Name(1)));
     Scope()->SetCursorEnable(ckTime);
@@ -315,7 +316,7 @@ TEST_F(MainFormScopeTest, PrintingTheScope)
     ASSERT_TRUE(text.waitForFinished(30000));
     // pdftotext gives runs of blanks as one.
     const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
-    EXPECT_TRUE(printed.contains("ZOLT - KSV500 - Oszilloskop Display at: ")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Muster Hydraulik AG - MH-Commander - Oszilloskop Display at: ")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("Module: " + Engine()->ModId()));
     EXPECT_TRUE(printed.contains("Time base: 1000 ms / DIV"));
     EXPECT_TRUE(printed.contains("Cha.2: " + Name(1) + " Vertical range from: 0 to 100"));
