@@ -92,6 +92,12 @@ struct TRowCase {
     int Rows;
 };
 
+// Names the case in test listings (gtest would print the struct's bytes).
+void PrintTo(const TRowCase &c, std::ostream *os)
+{
+    *os << c.Values << " values, kind " << int(c.Kind) << ", count " << c.Count;
+}
+
 class MonitorRowsTest : public MonitorTest, public ::testing::WithParamInterface<TRowCase> {};
 
 } // namespace
