@@ -24,7 +24,6 @@
 
 namespace {
 
-const QString FirmwareFilter = QStringLiteral("Firmware - Files|*.s19|All|*.*");
 const QString ErrorText = QStringLiteral("Firmware update could not start! Check port settings or availability of "
                                          "the bootloader. Restart the module and try it again! ");
 constexpr int RecordPauseMs = 10;
@@ -280,7 +279,7 @@ void TFWUpdateDlg::BtnSelectFileClick()
     choice.Kind = TFileChoice::fcOpen;
     const QString folder = QFileInfo(FFileName).absolutePath();
     choice.Dir = !FFileName.isEmpty() && QFileInfo(folder).isDir() ? folder : QCoreApplication::applicationDirPath();
-    choice.Filter = TFileChooser::FilterFromPairs(FirmwareFilter);
+    choice.Filter = TFileChooser::FilterFromPairs(FirmwareFileFilter());
     choice.DefaultSuffix = QStringLiteral("s19");
     const QString file = TFileChooser::Choose(choice, this);
     if (file.isEmpty())

@@ -30,6 +30,8 @@ public:
     // The last run started the module's application after programming it.
     bool ApplicationStarted() const { return FApplicationStarted; }
     // The chord that unlocks the stepwise mode on the key page.
+    // The file filter of every firmware file chooser.
+    static QString FirmwareFileFilter() { return QStringLiteral("Firmware - Files|*.s19|All|*.*"); }
     static QKeyCombination UnlockChord() { return QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_F9); }
 
 public slots:

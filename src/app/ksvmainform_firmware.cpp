@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString FirmwareFilter = QStringLiteral("Firmware - Files|*.s19|All|*.*");
 // How long the answer to the "ID" written after the application start may take to arrive.
 constexpr int IdAnswerMs = 1000;
 
@@ -81,7 +80,7 @@ void TKSVMainForm::MMISendFirmwareClick()
     TFileChoice choice;
     choice.Kind = TFileChoice::fcOpen;
     choice.Dir = QFileInfo(folder).isDir() ? folder : programDir;
-    choice.Filter = TFileChooser::FilterFromPairs(FirmwareFilter);
+    choice.Filter = TFileChooser::FilterFromPairs(TFWUpdateDlg::FirmwareFileFilter());
     choice.DefaultSuffix = QStringLiteral("s19");
     const QString file = TFileChooser::Choose(choice, this);
     if (file.isEmpty())

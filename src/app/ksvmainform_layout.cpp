@@ -3,6 +3,7 @@
 #include "ksvmainform.h"
 
 #include "modulecommandspanel.h"
+#include "namedwidget.h"
 #include "paintbox.h"
 #include "scopesettingscolumn.h"
 
@@ -26,17 +27,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename T>
-T *Named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-} // namespace
 
 // The notebook shows one page at a time; the tabs above it act like the page buttons of the
 // tool bar, so a page that needs an identified module refuses in the same way.

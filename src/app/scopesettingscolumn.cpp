@@ -6,6 +6,7 @@
 #include "ksv500optionsdlg.h"
 #include "ksvscope.h"
 #include "ksvscopechasettings.h"
+#include "namedwidget.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -26,13 +27,6 @@ const QStringList LowerItems = {"0", "-10", "-20", "-25", "-50", "-75", "-100"};
 const QStringList UpperItems = {"0", "10", "20", "25", "50", "75", "100", "200", "500", "1000", "2000", "5000"};
 const QStringList TimeScaleItems = {"100", "200", "500", "1000", "2000", "5000", "10000"};
 constexpr int LimitRange = 30000;
-
-template <typename T>
-T *Named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 TDropDownComboBox *LimitCombo(const QString &name, const QStringList &items, const QString &text, QWidget *parent)
 {

@@ -122,8 +122,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(FirmwareUpdateTest, StepwiseUpdateUnlocksWithTheChordAndEndsWithFinish)
 {
     OpenWindow("[ZOLT]\nSFWUpdate=0\n");
@@ -364,3 +362,5 @@ TEST_F(FirmwareUpdateTest, ClassicModeOffWithThePortClosedKeepsTheMark)
     EXPECT_TRUE(enable->isChecked());
     EXPECT_TRUE(Engine()->BootloaderMode());
 }
+
+} // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-TAdvMessageAnswerer &Answerer()
+TAdvMessageAnswerer &MessageAnswerer()
 {
     static TAdvMessageAnswerer answerer;
     return answerer;
@@ -75,8 +75,8 @@ QString AdvMessageButtonCaption(TMsgDlgBtn Button)
 
 int AdvMessageDlg(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons, QWidget *Parent)
 {
-    if (Answerer())
-        return Answerer()(Msg, Kind, Buttons);
+    if (MessageAnswerer())
+        return MessageAnswerer()(Msg, Kind, Buttons);
 
     QMessageBox box(IconOf(Kind), AdvMessageTitle(Kind), Msg, QMessageBox::NoButton,
                     Parent ? Parent : QApplication::activeWindow());
@@ -99,5 +99,5 @@ int AdvMessageDlg(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons, 
 
 void SetAdvMessageAnswerer(TAdvMessageAnswerer Answerer_)
 {
-    Answerer() = std::move(Answerer_);
+    MessageAnswerer() = std::move(Answerer_);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-TFileChooser::TAnswerer &Answerer()
+TFileChooser::TAnswerer &FileAnswerer()
 {
     static TFileChooser::TAnswerer answerer;
     return answerer;
@@ -18,8 +18,8 @@ TFileChooser::TAnswerer &Answerer()
 
 QString TFileChooser::Choose(const TFileChoice &Choice, QWidget *Parent)
 {
-    if (Answerer())
-        return Answerer()(Choice);
+    if (FileAnswerer())
+        return FileAnswerer()(Choice);
 
     QFileDialog dialog(Parent ? Parent : QApplication::activeWindow(), Choice.Caption, Choice.Dir, Choice.Filter);
     const bool save = Choice.Kind == TFileChoice::fcSave;
@@ -36,7 +36,7 @@ QString TFileChooser::Choose(const TFileChoice &Choice, QWidget *Parent)
 
 void TFileChooser::SetAnswerer(TAnswerer Answerer_)
 {
-    Answerer() = std::move(Answerer_);
+    FileAnswerer() = std::move(Answerer_);
 }
 
 QString TFileChooser::FilterFromPairs(const QString &Pairs)

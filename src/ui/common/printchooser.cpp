@@ -8,7 +8,7 @@
 
 namespace {
 
-TPrintChooser::TAnswerer &Answerer()
+TPrintChooser::TAnswerer &PrintAnswerer()
 {
     static TPrintChooser::TAnswerer answerer;
     return answerer;
@@ -18,13 +18,13 @@ TPrintChooser::TAnswerer &Answerer()
 
 bool TPrintChooser::Execute(QPrinter &Printer, QWidget *Parent)
 {
-    if (Answerer())
-        return Answerer()(Printer);
+    if (PrintAnswerer())
+        return PrintAnswerer()(Printer);
     QPrintDialog dialog(&Printer, Parent ? Parent : QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }
 
 void TPrintChooser::SetAnswerer(TAnswerer Answerer_)
 {
-    Answerer() = std::move(Answerer_);
+    PrintAnswerer() = std::move(Answerer_);
 }
