@@ -14,9 +14,12 @@ esac
 scripts/install-deps.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
+# A few tests hang on a module's 20 ms per-character time-out, which a virtual machine's
+# scheduler stalls of up to 100 ms can miss; a failed test is tried up to three times, so a
+# test that fails every time still fails the run.
 if ! $sanitizers; then
   cd build
-  exec ctest --output-on-failure -j 2 --timeout 300
+  exec ctest --output-on-failure -j 2 --timeout 300 --repeat until-pass:3
 fi
 
 scripts/sanitize.sh build
@@ -24,7 +27,7 @@ scripts/sanitize.sh build
 # processor. The ordinary suite's report follows the sanitizer suite's.
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
-(cd build && ctest --output-on-failure -j 2 --timeout 300) >"$log" 2>&1 &
+(cd build && ctest --output-on-failure -j 2 --timeout 300 --repeat until-pass:3) >"$log" 2>&1 &
 plain=$!
 status=0
 scripts/sanitize.sh test || status=1

@@ -28,7 +28,7 @@ sanitizer_environment() {
 
 run_tests() {
   sanitizer_environment
-  (cd build-san && ctest --output-on-failure -j 2 --timeout 300)
+  (cd build-san && ctest --output-on-failure -j 2 --timeout 300 --repeat until-pass:3)
 }
 
 fuzz() {

@@ -143,6 +143,12 @@ TKSVMainForm::~TKSVMainForm()
     FKSVModProt->SetMonitor(nullptr);
     FKSVModProt->SetTerminal(nullptr);
     FKSVModProt->OnDigitalInputStateInfo = {};
+    // The child widgets are destroyed after this destructor, when the window is only a QWidget;
+    // what they signal then (a focused edit's editingFinished, the focus moving away) must not
+    // reach the window's handlers.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void TKSVMainForm::OpenOfflineFile(const QString &Path)

@@ -131,7 +131,8 @@ void TComPort::Open()
     if (QThread::currentThread() == thread()) {
         FNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(FNotifier, &QSocketNotifier::activated, this, &TComPort::HandleActivated);
-        FNotifierOff = false;
+        FNotifier->setEnabled(FRxNotify);
+        FNotifierOff = !FRxNotify;
     }
 }
 
@@ -340,15 +341,24 @@ int TComPort::BytesWaiting() const
 
 // The notifier is level-triggered; it is switched off while notified bytes wait unread and
 // switched on again once they are consumed, so unread bytes cost no CPU.
+void TComPort::SetRxNotify(bool On)
+{
+    FRxNotify = On;
+    if (!FNotifier)
+        return;
+    FNotifier->setEnabled(On);
+    FNotifierOff = !On;
+}
+
 void TComPort::ArmNotifier()
 {
-    if (!FNotifierOff)
+    if (!FNotifierOff || !FRxNotify)
         return;
     if (QThread::currentThread() != thread()) {
         QMetaObject::invokeMethod(this, [this] { ArmNotifier(); }, Qt::QueuedConnection);
         return;
     }
-    if (FNotifier) {
+    if (FNotifier && FRxNotify) {
         FNotifierOff = false;
         FNotifier->setEnabled(true);
     }
@@ -362,7 +372,7 @@ void TComPort::HandleActivated()
     if (count > 0 && OnRxChar)
         OnRxChar(count);
     // Nothing waiting means a hang-up: stay quiet until the next purge or read.
-    if (count > 0 && FNotifier && BytesWaiting() == 0) {
+    if (count > 0 && FNotifier && FRxNotify && BytesWaiting() == 0) {
         FNotifierOff = false;
         FNotifier->setEnabled(true);
     }

@@ -89,6 +89,10 @@ public:
     // It fires once when data arrives; it fires again only after the waiting bytes have been
     // read or purged, so a handler that leaves them in place costs nothing.
     std::function<void(int count)> OnRxChar;
+    // Switches the receive notification off and on (on by default; port's own thread). While a
+    // module is polled the transactions read every byte themselves, and the notification would
+    // only wake the port's thread for each arriving chunk.
+    void SetRxNotify(bool On);
     // Told when the port opens or closes and when an open port changes its rate (a trace).
     std::function<void(const QString &what)> OnLineEvent;
 
@@ -108,6 +112,7 @@ private:
     TComTimeouts FTimeouts;
     QSocketNotifier *FNotifier = nullptr;
     std::atomic<bool> FNotifierOff{false};
+    std::atomic<bool> FRxNotify{true};
     bool FPseudoTerminal = false;
     bool FLowLatency = false;
     std::atomic<quint64> FBytesWritten{0};

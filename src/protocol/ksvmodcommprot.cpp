@@ -47,6 +47,8 @@ TKSVModCommProt::TKSVModCommProt(QObject *owner)
     connect(FMonitorStepTimer, &QTimer::timeout, this, &TKSVModCommProt::ContinueMonitorPass);
     FPort->SetPort(QStringLiteral("COM1"));
     FPort->OnRxChar = [this](int count) { HandleRxChar(count); };
+    // Only the terminal takes bytes nobody asked for; the other modes read what they request.
+    FPort->SetRxNotify(false);
 }
 
 TKSVModCommProt::~TKSVModCommProt()
@@ -462,6 +464,7 @@ void TKSVModCommProt::SetOperatingMode(TModCommMode Mode)
 {
     FOperatingMode = Mode;
     FTermLoopback.clear();
+    FPort->SetRxNotify(Mode == cmTerminal);
     switch (Mode) {
     case cmMonitor:
         FTimer->StartTimer(MonitorIntervalMs(), true);

@@ -158,6 +158,21 @@ TEST_F(ComPortTest, ImmediateReadInTheHandlerKeepsNotifying)
     EXPECT_GE(calls, 2);
 }
 
+TEST_F(ComPortTest, NotificationSwitchedOffStaysSilentAndComesBackForWaitingBytes)
+{
+    int calls = 0;
+    port.OnRxChar = [&](int) { ++calls; };
+    port.SetRxNotify(false);
+    peer.Write("abc");
+    port.SetTimeouts({-1, 0, 500});
+    EXPECT_EQ(port.Read(3), "abc") << "a read while switched off";
+    peer.Write("d");
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(calls, 0);
+    port.SetRxNotify(true);
+    EXPECT_TRUE(WaitFor([&] { return calls == 1; })) << "the byte that waited is announced";
+}
+
 // A pseudo-terminal drains at once; the bytes' wire time at the old rate still has to pass
 // before the rate changes or the port closes (a lower bound, so a loaded machine cannot fail it).
 TEST_F(ComPortTest, RateChangeAndCloseWaitForTheWireTimeOfWhatWasWritten)

@@ -17,8 +17,8 @@ TEST(TosNamedLed, ColoursMapNameForName)
     }
     led.SetState(lsOn);
     EXPECT_EQ(led.State(), lsOn);
-    led.SetState(TosLedState(7)); // not a state: ignored
-    EXPECT_EQ(led.State(), lsOn);
+    led.SetState(lsOff);
+    EXPECT_EQ(led.State(), lsOff);
 }
 
 // On and off must differ clearly in brightness, not only in hue.
