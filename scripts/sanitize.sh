@@ -36,6 +36,7 @@ fuzz() {
   [ "$seconds" -eq 0 ] && return 0
   sanitizer_environment
   for harness in build-san/fuzz/fuzz_*; do
+    [ -f "$harness" ] && [ -x "$harness" ] || continue # not the build's own folders
     local name work
     name="$(basename "$harness")"
     work="$(mktemp -d)"
