@@ -2,6 +2,7 @@
 
 #include "fwupdatedlg.h"
 #include "simlog.h"
+#include "srecord.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,32 +18,17 @@
 
 namespace {
 
-// One S-record with its count and checksum.
-QByteArray Record(char type, quint32 address, const QByteArray &data)
-{
-    QByteArray bytes;
-    bytes += char(2 + data.size() + 1);
-    bytes += char((address >> 8) & 0xFF);
-    bytes += char(address & 0xFF);
-    bytes += data;
-    unsigned sum = 0;
-    for (char b : bytes)
-        sum += uchar(b);
-    bytes += char(~sum & 0xFF);
-    return QByteArray("S") + type + bytes.toHex().toUpper();
-}
-
 // A header, Count data records of 16 bytes and the end record, CR LF line ends.
 QByteArray Image(int count)
 {
-    QByteArray text = Record('0', 0, "fw") + "\r\n";
+    QByteArray text = SRecord('0', 0, 2, "fw") + "\r\n";
     for (int i = 0; i < count; ++i) {
         QByteArray data;
         for (int j = 0; j < 16; ++j)
             data += char(i * 16 + j);
-        text += Record('1', quint32(i * 16), data) + "\r\n";
+        text += SRecord('1', quint32(i * 16), 2, data) + "\r\n";
     }
-    return text + Record('9', 0, {}) + "\r\n";
+    return text + SRecord('9', 0, 2, {}) + "\r\n";
 }
 
 // The window with a fast simulated boot loader; the assistant is driven while it runs modally.

@@ -4,6 +4,7 @@
 #include "modulesimulator.h"
 #include "ptypeer.h"
 #include "simlog.h"
+#include "srecord.h"
 #include "waitfor.h"
 
 #include <QElapsedTimer>
@@ -25,32 +26,17 @@ public:
     QByteArray Shown;
 };
 
-// One S-record with its count and checksum.
-QByteArray Record(char type, quint32 address, int addressBytes, const QByteArray &data)
-{
-    QByteArray bytes;
-    bytes += char(addressBytes + data.size() + 1);
-    for (int i = addressBytes - 1; i >= 0; --i)
-        bytes += char((address >> (8 * i)) & 0xFF);
-    bytes += data;
-    unsigned sum = 0;
-    for (char b : bytes)
-        sum += uchar(b);
-    bytes += char(~sum & 0xFF);
-    return QByteArray("S") + type + bytes.toHex().toUpper();
-}
-
 // A small firmware image: header, data records of 16 bytes, end record.
 QList<QByteArray> Records(int dataRecords)
 {
-    QList<QByteArray> records{Record('0', 0, 2, "boot")};
+    QList<QByteArray> records{SRecord('0', 0, 2, "boot")};
     for (int i = 0; i < dataRecords; ++i) {
         QByteArray data;
         for (int j = 0; j < 16; ++j)
             data += char(i * 16 + j);
-        records << Record('1', quint32(i * 16), 2, data);
+        records << SRecord('1', quint32(i * 16), 2, data);
     }
-    records << Record('9', 0, 2, {});
+    records << SRecord('9', 0, 2, {});
     return records;
 }
 
