@@ -1,3 +1,4 @@
+#include "modid.h"
 #include "modtext.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,32 @@ TEST(PlaceRightAligned, EndsInColumnOrKeepsOneBlankWhenTooLong)
     QString wide(6, u' ');
     PlaceRightAligned(wide, "12345678", 6);
     EXPECT_EQ(wide, "12345678");
+}
+
+struct TIdCase {
+    const char *IdText;
+    const char *Type;
+    const char *Firmware;
+    const char *Serial;
+};
+
+// What the commissioning report and ksvctl --json show of an identification text.
+TEST(ModId, TypeFirmwareAndSerialWhereTheTextCarriesThem)
+{
+    const TIdCase cases[] = {
+        {"DEMO500 V1.20 ZOLT 2024-05-17 SN012345", "DEMO500", "V1.20", "012345"},
+        {"PQ100,v2.3b,ACME,\"2020 01\",sn:77", "PQ100", "v2.3b", "77"},
+        {"OTHER500 ZOLT 2024 A1", "OTHER500", "", ""},
+        {"V1.0 X Y", "", "", ""},          // three fields: not a well-formed text
+        {"SN1 V2 x y", "SN1", "V2", ""},   // the type is never the serial number
+    };
+    for (const TIdCase &c : cases) {
+        QString type;
+        ParseModId(QString::fromLatin1(c.IdText), type);
+        EXPECT_EQ(type, QString::fromLatin1(c.Type)) << c.IdText;
+        EXPECT_EQ(ModIdFirmware(QString::fromLatin1(c.IdText)), QString::fromLatin1(c.Firmware)) << c.IdText;
+        EXPECT_EQ(ModIdSerial(QString::fromLatin1(c.IdText)), QString::fromLatin1(c.Serial)) << c.IdText;
+    }
 }
 
 } // namespace

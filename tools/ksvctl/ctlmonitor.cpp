@@ -3,6 +3,7 @@
 #include "asciiprocdataobj.h"
 #include "modstatusinfodata.h"
 
+#include <QJsonArray>
 #include <QStringList>
 
 namespace {
@@ -11,6 +12,12 @@ template <typename T>
 QString HexOrUnknown(const std::optional<T> &value, int digits)
 {
     return value ? QStringLiteral("0x%1").arg(unsigned(*value), digits, 16, QLatin1Char('0')) : QStringLiteral("?");
+}
+
+template <typename T>
+QJsonValue NumberOrNull(const std::optional<T> &value)
+{
+    return value ? QJsonValue(int(*value)) : QJsonValue();
 }
 
 } // namespace
@@ -65,4 +72,27 @@ QString TCtlMonitor::PassText() const
     if (FInputsShown)
         items << "inputs=" + HexOrUnknown(FInputs, 2);
     return items.join(QLatin1Char(' '));
+}
+
+QJsonObject TCtlMonitor::PassObject() const
+{
+    QJsonArray values;
+    for (int i = 0; i < FProcessData.Count(); ++i) {
+        const TModProcCommand *proc = FProcessData.ProcCommand(i);
+        if (!proc)
+            continue;
+        const bool received = FReceived[size_t(i)];
+        // The physical value is the raw one over the module's factor; a factor of 0 gives none.
+        const bool scaled = received && proc->CompFactor != 0;
+        values.append(QJsonObject{{"name", proc->Name},
+                                  {"value", scaled ? QJsonValue(double(proc->RawValue) / proc->CompFactor) : QJsonValue()},
+                                  {"unit", proc->PhysUnit},
+                                  {"raw", received ? QJsonValue(proc->RawValue) : QJsonValue()}});
+    }
+    QJsonObject pass{{"values", values}};
+    if (FStatusShown)
+        pass.insert("status", NumberOrNull(FStatusMask));
+    if (FInputsShown)
+        pass.insert("inputs", NumberOrNull(FInputs));
+    return pass;
 }

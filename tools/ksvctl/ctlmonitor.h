@@ -3,6 +3,7 @@
 #include "ksvmonitorintf.h"
 #include "modprocessdata.h"
 
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -26,6 +27,9 @@ public:
     // then "status=0x...." when the module has status bits and "inputs=0x.." when it has
     // inputs; "?" for what did not arrive.
     QString PassText() const;
+    // The same as {"values": [{"name", "value", "unit", "raw"}], "status", "inputs"}: value and
+    // raw null for what did not arrive, "status" and "inputs" only where PassText shows them.
+    QJsonObject PassObject() const;
 
 private:
     TModProcessData FProcessData;

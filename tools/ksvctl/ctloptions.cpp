@@ -13,9 +13,9 @@ struct TCommandShape {
 const QMap<QString, TCommandShape> &Commands()
 {
     static const QMap<QString, TCommandShape> commands{
-        {"identify", {0, 0, {}}},
-        {"list", {0, 0, {}}},
-        {"get", {1, 1, {}}},
+        {"identify", {0, 0, {"--json"}}},
+        {"list", {0, 0, {"--json"}}},
+        {"get", {1, 1, {"--json"}}},
         {"set", {1, -1, {}}},
         {"save", {0, 0, {}}},
         {"loadback", {0, 0, {}}},
@@ -23,9 +23,9 @@ const QMap<QString, TCommandShape> &Commands()
         {"backup", {1, 1, {"--force"}}},
         {"restore", {1, 1, {"--ignore-id", "--module"}}},
         {"offline", {1, 1, {"--module"}}},
-        {"diff", {1, 2, {"--module"}}},
+        {"diff", {1, 2, {"--module", "--json"}}},
         {"password", {1, -1, {}}},
-        {"monitor", {0, 0, {"--passes", "--interval"}}},
+        {"monitor", {0, 0, {"--passes", "--interval", "--json"}}},
         {"remote", {1, 3, {}}},
         {"firmware", {1, 1, {}}},
     };
@@ -80,6 +80,8 @@ bool ParseOption(const QStringList &arguments, int &i, TCtlOptions &o, QStringLi
         o.Force = true;
     } else if (option == "--ignore-id") {
         o.IgnoreId = true;
+    } else if (option == "--json") {
+        o.Json = true;
     } else if (option == "--trace") {
         if (!TakeValue(arguments, i, o.TraceFile, error))
             return false;
@@ -127,7 +129,7 @@ bool ParseOption(const QStringList &arguments, int &i, TCtlOptions &o, QStringLi
 bool CheckCombination(const TCtlOptions &o, const QStringList &seen, QString &error)
 {
     const TCommandShape shape = Commands().value(o.Command);
-    static const QStringList commandOptions{"--force", "--ignore-id", "--module", "--passes", "--interval"};
+    static const QStringList commandOptions{"--force", "--ignore-id", "--module", "--passes", "--interval", "--json"};
     for (const QString &option : seen)
         if (commandOptions.contains(option) && !shape.Options.contains(option)) {
             error = option + " does not apply to " + o.Command;
@@ -192,8 +194,10 @@ QString TCtlOptions::Usage()
     return QStringLiteral(
         "usage: ksvctl [--help | --version]\n"
         "       ksvctl [--port PATH] [--rate auto|9600|19200|38400|57600|115200] [--fast RATE] [--hdx]\n"
-        "              [--trace FILE] COMMAND [ARGS]\n"
+        "              [--trace FILE] [--json] COMMAND [ARGS]\n"
         "  --trace FILE appends every exchange with the module to FILE (for the module's maker)\n"
+        "  --json       identify, list, get, diff and monitor print JSON (monitor: one object per line\n"
+        "               and pass); errors go to standard error as {\"error\": \"...\"}\n"
         "commands:\n"
         "  identify                      identify the module and print a summary\n"
         "  list                          the parameters the parameter table shows: name, value, help\n"

@@ -7,7 +7,7 @@
 
 // The command line of ksvctl:
 //   ksvctl [--port PATH] [--rate auto|RATE] [--fast RATE] [--hdx] [--trace FILE] COMMAND [ARGS] [--force]
-//          [--ignore-id] [--module N] [--passes N] [--interval MS]
+//          [--ignore-id] [--module N] [--passes N] [--interval MS] [--json]
 struct TCtlOptions {
     QString Port;
     bool AutoRate = true;             // --rate auto: find the module's rate
@@ -23,6 +23,7 @@ struct TCtlOptions {
     bool Help = false;
     bool Version = false;
     QString TraceFile;                // --trace FILE: append every exchange with the module
+    bool Json = false;                // --json: JSON documents instead of text (identify, list, get, diff, monitor)
     QString Command;
     QStringList Args;
 

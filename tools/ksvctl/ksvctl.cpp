@@ -2,6 +2,7 @@
 #include "ksvversion.h"
 
 #include "answersplit.h"
+#include "ctljson.h"
 #include "ksvmodcommprot.h"
 #include "modainparacmd.h"
 #include "modccparacmd.h"
@@ -13,7 +14,8 @@
 #include "modtext.h"
 #include "modtextparacmd.h"
 #include "readoutextension.h"
-#include "ksvversion.h"
+
+#include <QJsonArray>
 
 #include <cstdio>
 #include <unistd.h>
@@ -139,7 +141,7 @@ void TKsvCtl::SetUpEngine()
     if (FOptions.HalfDuplex)
         e.SetTransferMode(tmHalfDuplex);
     e.SetParameterList(&FGrid);
-    if (isatty(fileno(stderr)))
+    if (isatty(fileno(stderr)) && !FOptions.Json)
         e.OnProgress = [this](const QString &what, int done) { ShowProgress(what, done); };
     e.OnReadoutError = [this](TKSVModCommProt *, const QString &modId, QStringList &lines) {
         SupplyDescription(modId, lines);
@@ -185,9 +187,14 @@ void TKsvCtl::SupplyDescription(const QString &modId, QStringList &extCmdList)
     }
     FDescriptionMissing = true;
     EndProgress();
-    FErr << "The file: " << ext.FileName
-         << " could not found in the KSV500 working directory! Please make sure that the file is located in the \""
-         << ext.Dir << "\" directory!\n";
+    const QString message = "The file: " + ext.FileName +
+                            " could not found in the KSV500 working directory! Please make sure that the file is "
+                            "located in the \"" +
+                            ext.Dir + "\" directory!";
+    if (FOptions.Json)
+        FErr << TCtlJson::Line(TCtlJson::Error(message));
+    else
+        FErr << message << '\n';
     FErr.flush();
 }
 
@@ -207,20 +214,33 @@ QTextStream &TKsvCtl::Out()
     return FOut;
 }
 
+void TKsvCtl::PrintJson(const QJsonObject &Document)
+{
+    Out() << TCtlJson::Line(Document);
+    FOut.flush();
+}
+
+void TKsvCtl::PrintError(const QString &Sentence)
+{
+    if (FOptions.Json)
+        FErr << TCtlJson::Line(TCtlJson::Error(Sentence));
+    else
+        FErr << "ksvctl: " << Sentence << '\n';
+    FErr.flush();
+}
+
 int TKsvCtl::Fail(int code, const QString &sentence)
 {
     EndProgress();
     // A lost port explains whatever failed after it, once.
     if (FEngine && FEngine->PortLost()) {
         if (!FPortLossReported)
-            FErr << "ksvctl: the port " << Where() << " was lost (the adapter was unplugged or the line hung up)\n";
+            PrintError("the port " + Where() + " was lost (the adapter was unplugged or the line hung up)");
         FPortLossReported = true;
-        FErr.flush();
         FFailCode = ecModule;
         return ecModule;
     }
-    FErr << "ksvctl: " << sentence << '\n';
-    FErr.flush();
+    PrintError(sentence);
     FFailCode = code;
     return code;
 }
@@ -228,8 +248,10 @@ int TKsvCtl::Fail(int code, const QString &sentence)
 int TKsvCtl::UsageFail(const QString &sentence)
 {
     Fail(ecUsage, sentence);
-    FErr << TCtlOptions::Usage();
-    FErr.flush();
+    if (!FOptions.Json) {
+        FErr << TCtlOptions::Usage();
+        FErr.flush();
+    }
     return ecUsage;
 }
 
@@ -309,6 +331,20 @@ void TKsvCtl::PrintSummary(bool offline)
          << "Remote control: " << (e.RemoteCtrlSupported() ? "supported" : "not supported") << '\n';
 }
 
+void TKsvCtl::PrintIdentifyJson()
+{
+    TKSVModCommProt &e = *FEngine;
+    QJsonObject module = TCtlJson::Module(e, false);
+    uint16_t code = 0;
+    module.insert("accessCode", e.ReadAccessCode(code) ? QJsonValue(int(code)) : QJsonValue());
+    PrintJson({{"module", module},
+               {"parameters", e.CmdList()->Count()},
+               {"processValues", e.ProcessData()->Count()},
+               {"statusBits", e.StatusInfo()->Count()},
+               {"remoteInputs", e.RemoteCtrlCmds()->Count()},
+               {"remoteControl", e.RemoteCtrlSupported()}});
+}
+
 void TKsvCtl::PrintRows()
 {
     for (const TModCtrlCommand *cmd : FGrid.Rows())
@@ -331,7 +367,10 @@ int TKsvCtl::RunIdentify()
 {
     if (!Identify())
         return FFailCode;
-    PrintSummary(false);
+    if (FOptions.Json)
+        PrintIdentifyJson();
+    else
+        PrintSummary(false);
     return ecOk;
 }
 
@@ -339,7 +378,14 @@ int TKsvCtl::RunList()
 {
     if (!Identify())
         return FFailCode;
-    PrintRows();
+    if (FOptions.Json) {
+        QJsonArray rows;
+        for (const TModCtrlCommand *cmd : FGrid.Rows())
+            rows.append(TCtlJson::Parameter(*cmd));
+        PrintJson({{"module", TCtlJson::Module(*FEngine, false)}, {"parameters", rows}});
+    } else {
+        PrintRows();
+    }
     return ecOk;
 }
 
@@ -353,7 +399,10 @@ int TKsvCtl::RunGet()
         return Fail(ecModule, "the module on " + Where() + " has no parameter " + name);
     if (!Readable(cmd))
         return Fail(ecModule, cmd->Name + " cannot be read from the module on " + Where());
-    PrintValue(cmd);
+    if (FOptions.Json)
+        PrintJson({{"module", TCtlJson::Module(*FEngine, false)}, {"parameter", TCtlJson::Parameter(*cmd)}});
+    else
+        PrintValue(cmd);
     return ecOk;
 }
 

@@ -4,6 +4,7 @@
 #include "ctloptions.h"
 #include "ctlparamlist.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -32,6 +33,10 @@ private:
     void ShowProgress(const QString &what, int done);
     void EndProgress();
     QTextStream &Out();
+    // One JSON document as one line on standard output.
+    void PrintJson(const QJsonObject &Document);
+    // "ksvctl: SENTENCE", or {"error": SENTENCE} with --json, on standard error.
+    void PrintError(const QString &Sentence);
     void SupplyDescription(const QString &modId, QStringList &extCmdList);
     int Fail(int code, const QString &sentence);
     int UsageFail(const QString &sentence);
@@ -64,6 +69,7 @@ private:
 
     TModCtrlCommand *FindParameter(const QString &name) const;
     void PrintSummary(bool offline);
+    void PrintIdentifyJson();
     void PrintRows();
     void PrintValue(const TModCtrlCommand *cmd);
     int RestoreResult(int code, bool ksvFile, const QString &path);

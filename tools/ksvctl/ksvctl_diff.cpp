@@ -2,6 +2,7 @@
 // other.
 #include "ksvctl.h"
 
+#include "ctljson.h"
 #include "ksvmodcommprot.h"
 #include "modcommandlist.h"
 #include "paramset.h"
@@ -107,6 +108,13 @@ int TKsvCtl::PrintDiff(const TParamSet &first, const TParamSet &second, const QS
                        const QString &secondSide)
 {
     const TParamSetCompare result(first, second);
+    if (FOptions.Json) {
+        QJsonObject document = TCtlJson::Diff(result, first, second, firstSide, secondSide);
+        if (firstSide == QLatin1String("the module"))
+            document.insert("module", TCtlJson::Module(*FEngine, false));
+        PrintJson(document);
+        return result.Equal() ? ecOk : ecModule;
+    }
     for (const QString &line : result.Lines())
         Out() << line << '\n';
     FOut.flush();

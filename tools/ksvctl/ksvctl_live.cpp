@@ -70,7 +70,15 @@ int TKsvCtl::RunMonitorPasses()
             loop.exit(ecModule);
             return;
         }
-        Status(start.toString(QStringLiteral("hh:mm:ss.zzz")) + QLatin1Char(' ') + FMonitor.PassText());
+        const QString time = start.toString(QStringLiteral("hh:mm:ss.zzz"));
+        if (FOptions.Json) {
+            QJsonObject pass = FMonitor.PassObject();
+            pass.insert("pass", passes);
+            pass.insert("time", time);
+            PrintJson(pass);
+        } else {
+            Status(time + QLatin1Char(' ') + FMonitor.PassText());
+        }
         if (passes >= FOptions.Passes) {
             FEngine->SetOperatingMode(cmIdle);
             loop.exit(ecOk);

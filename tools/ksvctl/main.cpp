@@ -1,3 +1,4 @@
+#include "ctljson.h"
 #include "ctloptions.h"
 #include "ksvctl.h"
 
@@ -15,7 +16,11 @@ int main(int argc, char **argv)
     TCtlOptions options;
     QString error;
     if (!TCtlOptions::Parse(app.arguments().mid(1), options, error)) {
-        err << "ksvctl: " << error << '\n' << TCtlOptions::Usage();
+        // A script that asked for JSON gets its error as JSON too, without the usage text.
+        if (app.arguments().contains(QStringLiteral("--json")))
+            err << TCtlJson::Line(TCtlJson::Error(error));
+        else
+            err << "ksvctl: " << error << '\n' << TCtlOptions::Usage();
         return TKsvCtl::ecUsage;
     }
     int code = TKsvCtl::ecOk;
