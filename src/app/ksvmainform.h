@@ -244,6 +244,12 @@ private:
     // TPrintRunner::TMode).
     void PrintPage(int Mode);
     void CreatePrintItems();
+    // File > "Commissioning Report..." (ksvmainform_report.cpp).
+    void CreateReportItem();
+    void MMIReportClick();
+    QString ReportBrand() const;
+    QString ScopeCaption() const;
+    void ShowPrintError(const QString &Error);
     // A lost port (adapter pulled out, line hung up) and the watch for its return.
     void PortLost();
     void PortWatchTimer();
@@ -369,4 +375,5 @@ private:
     QAction *MMIAbout = nullptr;
     QAction *MMIPrintPreview = nullptr;
     QAction *MMIExportPdf = nullptr;
+    QAction *MMIReport = nullptr;
 };

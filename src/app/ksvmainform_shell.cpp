@@ -104,6 +104,7 @@ void TKSVMainForm::CreatePrintItems()
         MMIPrintPreview->setEnabled(MMIPrint->isEnabled());
         MMIExportPdf->setEnabled(MMIPrint->isEnabled());
     });
+    CreateReportItem();
 }
 
 // The Parameter page prints the parameter list, the Scope page its display, the Terminal page
@@ -111,13 +112,14 @@ void TKSVMainForm::CreatePrintItems()
 void TKSVMainForm::PrintPage(int Mode)
 {
     const auto mode = TPrintRunner::TMode(Mode);
+    QString error;
     switch (NbMain->currentIndex()) {
     case pgParameter: {
         if (!FKSVModProt->CmdListValid())
             return;
         TParamListPrinter printer(FKSVModProt.get(), FApplInfo);
         TPrintRunner::Run(mode, QStringLiteral("Parameter List"),
-                          [&printer](QPrinter &target) { return printer.PrintParameterList(target); }, this);
+                          [&printer](QPrinter &target) { return printer.PrintParameterList(target); }, this, &error);
         break;
     }
     case pgScope:
@@ -125,18 +127,19 @@ void TKSVMainForm::PrintPage(int Mode)
                           [this](QPrinter &target) {
                               PrintScope(target);
                               return true;
-                          }, this);
+                          }, this, &error);
         break;
     case pgTerminal:
         TPrintRunner::Run(mode, QStringLiteral("KSV500"),
                           [this](QPrinter &target) {
                               KSVTermEditor->print(&target);
                               return true;
-                          }, this);
+                          }, this, &error);
         break;
     default:
         break;
     }
+    ShowPrintError(error);
 }
 
 void TKSVMainForm::CreateHelpMenu()

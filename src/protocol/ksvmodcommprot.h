@@ -90,6 +90,10 @@ public:
     // timer runs its passes this way.
     void StartMonitorPass(std::function<void()> Done);
     bool MonitorPassRunning() const { return FMonitorStep >= 0; }
+    // One whole monitor pass into Target, whatever the operating mode and without the timer (a
+    // snapshot of the live values). Target is given the lists first. False when the module is
+    // not identified and connected, a pass or an operation is running, or no value answered.
+    bool TakeMonitorPass(TKSVMonitorIntf &Target);
     bool PollScope();
     // The scope sampling timer's callback; four failed passes in a row kill the timer.
     void ScopeTimerCallback(TPeriodicTimer *Timer);

@@ -83,6 +83,22 @@ void TKSVModCommProt::PollMonitor()
         }
 }
 
+bool TKSVModCommProt::TakeMonitorPass(TKSVMonitorIntf &Target)
+{
+    if (!FCmdListValid || !PortOpen() || FMonitorStep >= 0 || FProgressDepth > 0)
+        return false;
+    Target.AssignProcessData(FProcessData.get());
+    Target.AssignStatusInfo(FStatusInfo.get());
+    TKSVMonitorIntf *const own = std::exchange(FMonitor, &Target);
+    FMonitorStep = 0;
+    FMonitorFailures = 0;
+    FMonitorPassLists = FListGeneration;
+    while (MonitorPassStep()) {
+    }
+    FMonitor = own;
+    return FProcessData->Count() == 0 || FMonitorFailures < FProcessData->Count();
+}
+
 void TKSVModCommProt::StartMonitorPass(std::function<void()> Done)
 {
     if (FMonitorStep >= 0 || !BeginMonitorPass()) {

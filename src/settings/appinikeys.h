@@ -43,4 +43,6 @@ inline constexpr const char *AinCommandUI = "AinCommandUI";
 inline constexpr const char *ParaFilePath = "ParaFilePath";
 inline constexpr const char *FirmwarePath = "FirmwarePath";
 inline constexpr const char *LastFirmware = "LastFirmware";
+// Application: the engineer named in the last commissioning report
+inline constexpr const char *ReportEngineer = "ReportEngineer";
 } // namespace IniKey

@@ -1,6 +1,6 @@
 #include "ctlmonitor.h"
 
-#include "asciiprocdataobj.h"
+#include "modproccommand.h"
 #include "modstatusinfodata.h"
 
 #include <QJsonArray>
@@ -22,66 +22,36 @@ QJsonValue NumberOrNull(const std::optional<T> &value)
 
 } // namespace
 
-void TCtlMonitor::AssignProcessData(const TModProcessData *processData)
-{
-    if (processData)
-        processData->CopyTo(FProcessData);
-    else
-        FProcessData.Clear();
-    BeginPass();
-}
-
 void TCtlMonitor::AssignStatusInfo(const TModStatusInfoData *statusInfo)
 {
     FStatusShown = statusInfo && statusInfo->Count() > 0;
 }
 
-void TCtlMonitor::UpdateProcessValue(const TASCIIProcDataObj &sample)
-{
-    TModProcCommand *proc = FProcessData.ProcCommand(sample.ProcIndex);
-    if (!proc)
-        return;
-    proc->RawValue = sample.Value;
-    FReceived[size_t(sample.ProcIndex)] = true;
-}
-
-void TCtlMonitor::UpdateStatus(uint16_t ledMask)
-{
-    FStatusMask = ledMask;
-}
-
-void TCtlMonitor::BeginPass()
-{
-    FReceived.assign(size_t(FProcessData.Count()), false);
-    FStatusMask.reset();
-    FInputs.reset();
-}
-
 QString TCtlMonitor::PassText() const
 {
     QStringList items;
-    for (int i = 0; i < FProcessData.Count(); ++i) {
-        const TModProcCommand *proc = FProcessData.ProcCommand(i);
+    for (int i = 0; i < ProcessData().Count(); ++i) {
+        const TModProcCommand *proc = ProcessData().ProcCommand(i);
         if (!proc)
             continue;
-        const QString value = FReceived[size_t(i)] ? proc->ValueText() : QStringLiteral("?");
+        const QString value = Received(i) ? proc->ValueText() : QStringLiteral("?");
         items << (proc->Name + QLatin1Char('=') + value + QLatin1Char(' ') + proc->PhysUnit).trimmed();
     }
     if (FStatusShown)
-        items << "status=" + HexOrUnknown(FStatusMask, 4);
+        items << "status=" + HexOrUnknown(StatusMask(), 4);
     if (FInputsShown)
-        items << "inputs=" + HexOrUnknown(FInputs, 2);
+        items << "inputs=" + HexOrUnknown(Inputs(), 2);
     return items.join(QLatin1Char(' '));
 }
 
 QJsonObject TCtlMonitor::PassObject() const
 {
     QJsonArray values;
-    for (int i = 0; i < FProcessData.Count(); ++i) {
-        const TModProcCommand *proc = FProcessData.ProcCommand(i);
+    for (int i = 0; i < ProcessData().Count(); ++i) {
+        const TModProcCommand *proc = ProcessData().ProcCommand(i);
         if (!proc)
             continue;
-        const bool received = FReceived[size_t(i)];
+        const bool received = Received(i);
         // The physical value is the raw one over the module's factor; a factor of 0 gives none.
         const bool scaled = received && proc->CompFactor != 0;
         values.append(QJsonObject{{"name", proc->Name},
@@ -91,8 +61,8 @@ QJsonObject TCtlMonitor::PassObject() const
     }
     QJsonObject pass{{"values", values}};
     if (FStatusShown)
-        pass.insert("status", NumberOrNull(FStatusMask));
+        pass.insert("status", NumberOrNull(StatusMask()));
     if (FInputsShown)
-        pass.insert("inputs", NumberOrNull(FInputs));
+        pass.insert("inputs", NumberOrNull(Inputs()));
     return pass;
 }

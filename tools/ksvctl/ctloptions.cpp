@@ -28,6 +28,7 @@ const QMap<QString, TCommandShape> &Commands()
         {"monitor", {0, 0, {"--passes", "--interval", "--json"}}},
         {"remote", {1, 3, {}}},
         {"firmware", {1, 1, {}}},
+        {"report", {1, 1, {"--reference", "--title", "--customer", "--site", "--engineer", "--live"}}},
     };
     return commands;
 }
@@ -82,6 +83,23 @@ bool ParseOption(const QStringList &arguments, int &i, TCtlOptions &o, QStringLi
         o.IgnoreId = true;
     } else if (option == "--json") {
         o.Json = true;
+    } else if (option == "--live") {
+        o.Live = true;
+    } else if (option == "--reference") {
+        if (!TakeValue(arguments, i, o.Reference, error))
+            return false;
+    } else if (option == "--title") {
+        if (!TakeValue(arguments, i, o.Title, error))
+            return false;
+    } else if (option == "--customer") {
+        if (!TakeValue(arguments, i, o.Customer, error))
+            return false;
+    } else if (option == "--site") {
+        if (!TakeValue(arguments, i, o.Site, error))
+            return false;
+    } else if (option == "--engineer") {
+        if (!TakeValue(arguments, i, o.Engineer, error))
+            return false;
     } else if (option == "--trace") {
         if (!TakeValue(arguments, i, o.TraceFile, error))
             return false;
@@ -129,7 +147,9 @@ bool ParseOption(const QStringList &arguments, int &i, TCtlOptions &o, QStringLi
 bool CheckCombination(const TCtlOptions &o, const QStringList &seen, QString &error)
 {
     const TCommandShape shape = Commands().value(o.Command);
-    static const QStringList commandOptions{"--force", "--ignore-id", "--module", "--passes", "--interval", "--json"};
+    static const QStringList commandOptions{"--force",    "--ignore-id", "--module",   "--passes",
+                                            "--interval", "--json",      "--reference", "--title",
+                                            "--customer", "--site",      "--engineer",  "--live"};
     for (const QString &option : seen)
         if (commandOptions.contains(option) && !shape.Options.contains(option)) {
             error = option + " does not apply to " + o.Command;
@@ -220,5 +240,8 @@ QString TCtlOptions::Usage()
         "  remote set PIN VALUE          drive remote analogue input PIN (1-5)\n"
         "  remote inputs BYTE            drive the remote digital inputs (bit i = input i)\n"
         "  firmware FILE.s19             replace the module's firmware through its boot loader\n"
+        "  report OUT.pdf [--reference FILE] [--title T] [--customer C] [--site S] [--engineer E] [--live]\n"
+        "                                write the commissioning report of the module as a PDF file\n"
+        "                                (--live: with one pass of live values); no file on failure\n"
         "exit status: 0 done, 1 module operation failed, 2 usage error, 3 file or compatibility problem\n");
 }

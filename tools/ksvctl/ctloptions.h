@@ -8,6 +8,7 @@
 // The command line of ksvctl:
 //   ksvctl [--port PATH] [--rate auto|RATE] [--fast RATE] [--hdx] [--trace FILE] COMMAND [ARGS] [--force]
 //          [--ignore-id] [--module N] [--passes N] [--interval MS] [--json]
+//          [--reference FILE] [--title T] [--customer C] [--site S] [--engineer E] [--live]
 struct TCtlOptions {
     QString Port;
     bool AutoRate = true;             // --rate auto: find the module's rate
@@ -24,6 +25,13 @@ struct TCtlOptions {
     bool Version = false;
     QString TraceFile;                // --trace FILE: append every exchange with the module
     bool Json = false;                // --json: JSON documents instead of text (identify, list, get, diff, monitor)
+    // report OUT.pdf: --reference FILE --title T --customer C --site S --engineer E --live
+    QString Reference;
+    QString Title;
+    QString Customer;
+    QString Site;
+    QString Engineer;
+    bool Live = false;
     QString Command;
     QStringList Args;
 

@@ -126,6 +126,8 @@ int TKsvCtl::Run()
         return RunRemote();
     if (c == "firmware")
         return RunFirmware();
+    if (c == "report")
+        return RunReport();
     return UsageFail("unknown command " + c);
 }
 

@@ -60,6 +60,7 @@ private:
     int RunMonitor();
     int RunRemote();
     int RunFirmware();
+    int RunReport();
 
     int RunMonitorPasses();
     int SwitchRemoteControl(bool on);

@@ -15,11 +15,14 @@ public:
     // Draws the document on the printer; false when there was nothing to draw.
     using TPaint = std::function<bool(QPrinter &Printer)>;
 
-    // Returns true when the document was drawn (printed, previewed or written).
-    static bool Run(TMode Mode, const QString &DocName, const TPaint &Paint, QWidget *Parent);
+    // Returns true when the document was drawn (printed, previewed or written). A PDF file that
+    // cannot be written leaves the reason, as a message for the user, in Error.
+    static bool Run(TMode Mode, const QString &DocName, const TPaint &Paint, QWidget *Parent,
+                    QString *Error = nullptr);
 
     // The print dialog is TPrintChooser's, which tests answer.
 
 private:
     static bool Confirmed(QPrinter &Printer, QWidget *Parent);
+    static bool WritePdf(QPrinter &Printer, const QString &File, const TPaint &Paint, QString *Error);
 };
