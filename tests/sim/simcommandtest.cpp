@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <QFile>
 #include <QTemporaryDir>
@@ -246,4 +247,24 @@ TEST_F(SimVariants, PlaysAModuleFromReadoutAndValueFiles)
     EXPECT_EQ(Transact("CV:1\r"), "CV:1 1 50 40\r\nCMD>");
     EXPECT_EQ(Transact("PV\r"), "PV 1234\r\nCMD>");
     EXPECT_TRUE(Transact("P1 1001\r").contains("command error"));
+}
+
+// With a clock step the demo's live values are a fixed sequence (the pictures of the manuals
+// repeat): two modules read alike give the same values, which still move from read to read.
+TEST_F(SimCommands, ClockStepMakesTheLiveValuesRepeat)
+{
+    TSimOptions options = FastOptions();
+    options.ClockStepMs = 250;
+    std::vector<QStringList> runs;
+    for (int run = 0; run < 2; ++run) {
+        Port.Close();
+        Sim->Stop();
+        StartSim(options, 9600);
+        QStringList values;
+        for (int i = 0; i < 6; ++i)
+            values << Read("X").value(0) << Read("IA").value(0);
+        runs.push_back(values);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_GT(QSet<QString>(runs[0].begin(), runs[0].end()).size(), 6) << runs[0].join(' ').toStdString();
 }

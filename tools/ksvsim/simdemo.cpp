@@ -42,7 +42,7 @@ int ValueOf(const TSimValueSet &working, const QString &key, int fallback = 0)
 
 } // namespace
 
-TSimDemo::TSimDemo(unsigned seed) : FRandom(seed) {}
+TSimDemo::TSimDemo(unsigned seed, int clockStepMs) : FRandom(seed), FClockStepMs(clockStepMs) {}
 
 TSimDescription TSimDemo::Build()
 {
@@ -146,8 +146,10 @@ TSimDescription TSimDemo::Build()
     return d;
 }
 
-double TSimDemo::Seconds() const
+double TSimDemo::Seconds()
 {
+    if (FClockStepMs > 0)
+        return double(++FClockReads) * FClockStepMs / 1000.0;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
 }
 

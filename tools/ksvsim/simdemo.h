@@ -10,7 +10,9 @@
 // after-effects of writes (groups NewTab and NewData) and the access bits they add.
 class TSimDemo {
 public:
-    explicit TSimDemo(unsigned seed);
+    // A clock step above 0 makes the values a fixed sequence: the demo's clock then advances
+    // by the step with every value read instead of with the time (pictures that repeat).
+    explicit TSimDemo(unsigned seed, int clockStepMs = 0);
 
     static TSimDescription Build();
     static QString DefaultIdText() { return "DEMO500 V1.20 ZOLT 2024-05-17 SN012345"; }
@@ -26,9 +28,11 @@ public:
     static bool Visible(const TSimEntry &entry, const TSimValueSet &working);
 
 private:
-    double Seconds() const;
+    double Seconds();
     int Noise(int amplitude);
 
     std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
+    int FClockStepMs = 0;
+    qint64 FClockReads = 0;
     std::mt19937 FRandom;
 };

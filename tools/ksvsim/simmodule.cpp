@@ -28,7 +28,7 @@ TSimModule::TSimModule(const TSimOptions &options) : FOptions(options)
             FDescription.IdText = options.IdText;
     } else if (options.RddFile.isEmpty()) {
         FDescription = TSimDemo::Build();
-        FDemo = std::make_unique<TSimDemo>(options.Seed);
+        FDemo = std::make_unique<TSimDemo>(options.Seed, options.ClockStepMs);
         if (!options.IdText.isEmpty())
             FDescription.IdText = options.IdText;
     } else {

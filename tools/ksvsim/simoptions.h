@@ -34,4 +34,5 @@ struct TSimOptions {
     int HangupAfter = 0;          // close the pseudo-terminal after this many command lines
     double Garble = 0.0;          // fraction of output bytes replaced by garbage
     unsigned Seed = 1;            // random source of the garbling and of the demo's noise
+    int ClockStepMs = 0;          // >0: the demo's clock advances this much per value read, not with time
 };

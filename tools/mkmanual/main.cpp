@@ -8,10 +8,15 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextFrame>
+#include <QImage>
+#include <QUrl>
 #include <QTextTable>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -39,6 +44,37 @@ void FormatTables(QTextDocument &Document)
         format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
         table->setFormat(format);
     }
+}
+
+// Pictures (docs/images, named relative to the manual) fit the text width. A picture that is
+// missing stops the build rather than leaving a gap in the manual.
+bool FormatImages(QTextDocument &Document, double TextWidth)
+{
+    bool found = true;
+    for (QTextBlock block = Document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            if (!format.isValid())
+                continue;
+            const QImage image = Document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+            if (image.isNull()) {
+                std::fprintf(stderr, "mkmanual: no picture %s\n", qPrintable(format.name()));
+                found = false;
+                continue;
+            }
+            // Printing works on a copy of the document, which keeps added resources only.
+            Document.addResource(QTextDocument::ImageResource, QUrl(format.name()), image);
+            const double width = std::min<double>(TextWidth, image.width());
+            format.setWidth(width);
+            format.setHeight(width * image.height() / image.width());
+            QTextCursor cursor(&Document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -72,8 +108,12 @@ int main(int argc, char *argv[])
     body.setPointSizeF(10);
     document.setDefaultFont(body);
     document.setDefaultStyleSheet(QStringLiteral("code, pre { font-family: 'DejaVu Sans Mono', monospace; }"));
+    document.setBaseUrl(QUrl::fromLocalFile(QFileInfo(args[1]).absolutePath() + QLatin1Char('/')));
     document.setMarkdown(markdown);
     FormatTables(document);
+    // The text width of an A4 page with these margins, in the document's units (1/96 inch).
+    if (!FormatImages(document, (210.0 - 36.0) / 25.4 * 96.0 * 0.9))
+        return 1;
     document.print(&writer);
     if (!QFileInfo(args[2]).isFile() || QFileInfo(args[2]).size() == 0) {
         std::fprintf(stderr, "mkmanual: %s was not written\n", qPrintable(args[2]));
