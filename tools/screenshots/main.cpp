@@ -8,6 +8,8 @@
 #include "ksvmainform.h"
 #include "ksvmodcommprot.h"
 #include "ksvscope.h"
+#include "modulesimulator.h"
+#include "simlog.h"
 #include "portselector.h"
 #include "simulatedport.h"
 
@@ -154,24 +156,22 @@ int main(int argc, char *argv[])
     if (auto *compare = window.findChild<QWidget *>(QStringLiteral("ParamCompareDlg")))
         compare->close();
 
-    // Monitor with remote control on, switched on between the first and the second pass (the
-    // demo's values follow the number of values read).
-    int passes = 0;
-    bool running = false;
-    const auto passesDone = [&](int count) {
-        return [&, count] {
-            const bool now = window.KSVModProt()->MonitorPassRunning();
-            passes += running && !now;
-            running = now;
-            return passes >= count;
-        };
+    // Monitor with remote control on, switched on after the first pass. The demo's values
+    // follow the number of values read, so the picture is taken after the third pass, counted
+    // in the module's log by the inputs read that ends each pass.
+    const auto passesDone = [&window](int count) {
+        return [&window, count] { return window.SimulatedPort().Simulator()->Log().Commands().count("RC:S") >= count; };
     };
     Trigger(&window, "ShowMonitorAct");
     RunUntil(passesDone(1));
     if (auto *remote = Find<QCheckBox>(&window, "CBoxRemoteCtrlEnable"))
         remote->click();
-    RunUntil(passesDone(4));
+    const int afterSwitch = int(window.SimulatedPort().Simulator()->Log().Commands().count("RC:S"));
+    RunUntil(passesDone(afterSwitch + 3));
     Save(&window, QStringLiteral("monitor"));
+    // Off again, so the scope shows the module's own command value.
+    if (auto *remote = Find<QCheckBox>(&window, "CBoxRemoteCtrlEnable"))
+        remote->click();
 
     // Scope with four signals and both cursors.
     Trigger(&window, "ShowScopeAct");
