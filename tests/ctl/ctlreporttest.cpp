@@ -67,13 +67,13 @@ TEST_F(CtlReportTest, ReportHoldsEverySectionAndComparesWithTheReference)
     const int pages = match.captured(2).toInt();
 
     const QString text = PdfText(pdf);
-    for (const QString &line : {"Press 4 handover", "Customer Muster AG", "Machine / site Line 2",
-                                "Engineer A. Engineer", "ID text DEMO500 V1.20 ZOLT 2024-05-17 SN012345",
+    for (const char *line : {"Press 4 handover", "Customer Muster AG", "Machine / site Line 2",
+                             "Engineer A. Engineer", "ID text DEMO500 V1.20 ZOLT 2024-05-17 SN012345",
                                 "Module type DEMO500", "Firmware version V1.20", "Serial number 012345",
                                 "Line rate 9600 bit/s (FDX)", "2 parameters differ from reference.ksv",
                                 "RA_UP 2222 1000", "CC:-3 500 -200 -3000 -900", "Engineer: A. Engineer",
                                 "Customer: Muster AG"})
-        EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("Access code \\d+ \\(0x[0-9a-f]{4}\\)")));
     // Every parameter, marked where it differs.
     for (const QString &name : names)

@@ -42,7 +42,7 @@ int ValueOf(const TSimValueSet &working, const QString &key, int fallback = 0)
 
 } // namespace
 
-TSimDemo::TSimDemo(unsigned seed, int clockStepMs) : FRandom(seed), FClockStepMs(clockStepMs) {}
+TSimDemo::TSimDemo(unsigned seed, int clockStepMs) : FClockStepMs(clockStepMs), FRandom(seed) {}
 
 TSimDescription TSimDemo::Build()
 {
