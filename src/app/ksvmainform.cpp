@@ -50,6 +50,8 @@ constexpr int DesignHeight = 768;
 constexpr int ProgressShownMs = 2000;
 // How often the window looks for a lost port to come back.
 constexpr int PortWatchMs = 1000;
+// How often the status bar shows the sample period the scope achieves.
+constexpr int SamplePeriodShowMs = 500;
 
 // Live polling keeps its timing better at a higher priority; an unprivileged user may not
 // raise it, which is fine.
@@ -95,6 +97,9 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     FPortWatch = new QTimer(this);
     FPortWatch->setInterval(PortWatchMs);
     connect(FPortWatch, &QTimer::timeout, this, &TKSVMainForm::PortWatchTimer);
+    FSamplePeriodShow = new QTimer(this);
+    FSamplePeriodShow->setInterval(SamplePeriodShowMs);
+    connect(FSamplePeriodShow, &QTimer::timeout, this, &TKSVMainForm::ShowSamplePeriod);
 
     FApplIni = new TosApplIni(this);
     CreateActions();
@@ -258,6 +263,7 @@ void TKSVMainForm::closeEvent(QCloseEvent *Event)
     }
     StopScopeTimer();
     FKSVModProt->SetOperatingMode(cmIdle);
+    ReleaseRemoteControl();
     FKSVModProt->Disconnect();
     QMainWindow::closeEvent(Event);
 }

@@ -221,9 +221,23 @@ void TKSVMainForm::CreateStatusBar()
         }
         SBarPanels[i] = panel;
     }
+    SBarSamplePeriod = Named(new QLabel(bar), QStringLiteral("SBarSamplePeriod"));
+    SBarSamplePeriod->setFrameShape(QFrame::Panel);
+    SBarSamplePeriod->setFrameShadow(QFrame::Sunken);
+    SBarSamplePeriod->setToolTip(QStringLiteral("The time between two sets of samples as taken"));
+    bar->addWidget(SBarSamplePeriod);
+    SBarSamplePeriod->hide();
     LabelProgress = Named(new QLabel(bar), QStringLiteral("LabelProgress"));
     bar->addWidget(LabelProgress, 1);
     FProgressClear = new QTimer(this);
     FProgressClear->setSingleShot(true);
     connect(FProgressClear, &QTimer::timeout, LabelProgress, &QLabel::clear);
+    // Hard to overlook on any page while the PC drives the module's inputs.
+    SBarRemote = Named(new QLabel(QStringLiteral("REMOTE"), bar), QStringLiteral("SBarRemote"));
+    SBarRemote->setAlignment(Qt::AlignCenter);
+    SBarRemote->setStyleSheet(QStringLiteral("QLabel { background: #C00000; color: white; font-weight: bold; "
+                                             "padding: 0 8px; }"));
+    SBarRemote->setToolTip(QStringLiteral("Remote control is on: the PC drives the module's inputs"));
+    bar->addPermanentWidget(SBarRemote);
+    SBarRemote->hide();
 }

@@ -13,12 +13,13 @@
 #include "scopecursordlg.h"
 #include "scoperecorder.h"
 #include "scopesettingscolumn.h"
+#include "safefilewriter.h"
 #include "scopetraceexport.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDateTime>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -59,10 +60,15 @@ void TKSVMainForm::ConnectScope()
     FKSVScope->OnCursorPosChanged = [this](TKSVScope *, const TCursorInfo &info) { ShowCursorInfo(info, true); };
     FScopeColumn->OnTimeScaleChanged = [this] { RefreshCursorInfo(true); };
     FScopeColumn->OnStarted = [this] { StartRecording(); };
+    FScopeColumn->OnStopped = [this] { FScopeRecorder->StopRecording(); };
     TScopeRecorder *recorder = FScopeRecorder.get();
     FKSVScope->OnScopeData = [recorder](const TASCIIProcDataObj *c1, const TASCIIProcDataObj *c2,
                                         const TASCIIProcDataObj *c3, const TASCIIProcDataObj *c4) {
         recorder->KSVScopeScopeData(c1, c2, c3, c4);
+    };
+    // Reported on the writer thread, shown on the window's.
+    recorder->OnWriteFailed = [this](const QString &text) {
+        QMetaObject::invokeMethod(this, [this, text] { ShowNotice(text); }, Qt::QueuedConnection);
     };
     connect(FScopeColumn->SaveToFileButton(), &QPushButton::clicked, this, &TKSVMainForm::SaveToFileButtonClick);
     FScopeCursorDlg = new TScopeCursorDlg(this);
@@ -139,10 +145,10 @@ void TKSVMainForm::ExportTracesClick()
     const QString path = TFileChooser::Choose(choice, this);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(TScopeTraceExport::Csv(*FKSVScope).toUtf8()) < 0)
-        AdvMessageDlg(QStringLiteral("The traces could not be written to %1.").arg(path), mkError, mbOK, this);
+    QString reason;
+    if (!TSafeFileWriter::Write(path, TScopeTraceExport::Csv(*FKSVScope).toUtf8(), reason))
+        AdvMessageDlg(QStringLiteral("The traces could not be written to %1: %2.").arg(path, reason), mkError, mbOK,
+                      this);
 }
 
 void TKSVMainForm::SaveScopePngClick()
@@ -155,15 +161,26 @@ void TKSVMainForm::SaveScopePngClick()
     choice.Filter = QStringLiteral("PNG (*.png)");
     choice.DefaultSuffix = QStringLiteral("png");
     const QString path = TFileChooser::Choose(choice, this);
-    if (!path.isEmpty() && !bitmap.save(path, "PNG"))
-        AdvMessageDlg(QStringLiteral("The picture could not be written to %1.").arg(path), mkError, mbOK, this);
+    if (path.isEmpty())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QString reason = QStringLiteral("the picture could not be encoded");
+    if (!bitmap.save(&buffer, "PNG") || !TSafeFileWriter::Write(path, png, reason))
+        AdvMessageDlg(QStringLiteral("The picture could not be written to %1: %2.").arg(path, reason), mkError, mbOK,
+                      this);
 }
 
 // --- recording ------------------------------------------------------------------------------
 
+// A new file chosen while the scope runs starts with its header.
 void TKSVMainForm::SaveToFileButtonClick()
 {
+    const QString before = FScopeRecorder->FileName();
     FScopeRecorder->SetFileName(FSaveScopeDataDlg->Execute());
+    if (FScopeRecorder->FileName() != before && FKSVScope->RunScope())
+        StartRecording();
 }
 
 // Start pressed: the scope already runs; a file that cannot be created is reported.
@@ -179,14 +196,14 @@ void TKSVMainForm::StartRecording()
 
 // --- printing -------------------------------------------------------------------------------
 
-void TKSVMainForm::PrintScope(QPrinter &Printer)
+bool TKSVMainForm::PrintScope(QPrinter &Printer)
 {
     QImage bitmap;
     if (!FKSVScope->CopyToBitmap(bitmap))
-        return;
+        return false;
     QPainter canvas;
     if (!canvas.begin(&Printer))
-        return; // printing errors end the print silently
+        return false;
     QFont font = canvas.font();
     font.setPointSize(10);
     canvas.setFont(font);
@@ -225,5 +242,5 @@ void TKSVMainForm::PrintScope(QPrinter &Printer)
              QStringLiteral("Cha.%1: ").arg(n) + settings->Signal() + QStringLiteral("   Vertical range from: ") +
                  FScopeColumn->LimitText(n, false) + QStringLiteral(" to ") + FScopeColumn->LimitText(n, true));
     }
-    canvas.end();
+    return canvas.end();
 }

@@ -3,6 +3,9 @@
 #include "ksvscopechasettings.h"
 #include "mainformfixture.h"
 #include "modprocessdata.h"
+#include "baseprocdataobj.h"
+#include "cursorinfo.h"
+#include "simoptions.h"
 #include "printchooser.h"
 #include "savescopedatadlg.h"
 #include "scopecursordlg.h"
@@ -16,6 +19,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -286,6 +293,63 @@ TEST_F(MainFormScopeTest, RecordingToAFile)
     EXPECT_GE(dataLines, 4);
 }
 
+// Leaving the page while the scope runs and coming back: sampling goes on and Stop stops it.
+TEST_F(MainFormScopeTest, RunningScopeCanBeStoppedAfterComingBack)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(1, Name(0)));
+    QTest::mouseClick(Find<QPushButton>("BtnStart"), Qt::LeftButton);
+    Keys("Ctrl+M");
+    Keys("Ctrl+Q");
+    EXPECT_FALSE(Find<QPushButton>("BtnStart")->isEnabled());
+    ASSERT_TRUE(Find<QPushButton>("BtnStop")->isEnabled());
+    ASSERT_TRUE(WhileSampling([&] { return Scope()->ChannelPoints(1).size() >= 2; }));
+    QTest::mouseClick(Find<QPushButton>("BtnStop"), Qt::LeftButton);
+    EXPECT_FALSE(Scope()->RunScope());
+    EXPECT_TRUE(Find<QPushButton>("BtnStart")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("BtnStop")->isEnabled());
+}
+
+// A recording file on a full disk: the status bar says so, the scope samples on.
+TEST_F(MainFormScopeTest, FailedRecordingIsShownAndSamplingGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(1, Name(0)));
+    window->ScopeRecorder().SetFileName("/dev/full");
+    QTest::mouseClick(Find<QPushButton>("BtnStart"), Qt::LeftButton);
+    auto *notice = Find<QLabel>("LabelProgress");
+    ASSERT_TRUE(WhileSampling([&] { return notice->text().startsWith("The recording file /dev/full could not be written"); }));
+    EXPECT_TRUE(notice->text().contains("No space left on device")) << notice->text().toStdString();
+    const size_t held = Scope()->ChannelPoints(1).size();
+    EXPECT_TRUE(WhileSampling([&] { return Scope()->ChannelPoints(1).size() >= held + 3; }));
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+// A file chosen while the scope runs starts with its header, before any sample.
+TEST_F(MainFormScopeTest, FileChosenWhileRunningStartsWithItsHeader)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(1, Name(0)));
+    QTest::mouseClick(Find<QPushButton>("BtnStart"), Qt::LeftButton);
+    const QString path = FilePath("late.txt");
+    TSaveScopeDataDlg::SetAnswerer([&](TSaveScopeDataDlg &dialog) {
+        dialog.EdtFilename()->setText(path);
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(Find<QPushButton>("SaveToFileButton"), Qt::LeftButton);
+    TSaveScopeDataDlg::SetAnswerer({});
+    auto lines = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).split("\r\n") : QStringList();
+    };
+    ASSERT_TRUE(WhileSampling([&] { return lines().size() >= 7; }));
+    QTest::mouseClick(Find<QPushButton>("BtnStop"), Qt::LeftButton);
+    const QStringList text = lines();
+    EXPECT_EQ(text[0], "");
+    EXPECT_EQ(text[1], QString(63, '='));
+    EXPECT_EQ(text[3], QString(63, '='));
+}
+
 TEST_F(MainFormScopeTest, RecordingFileThatCannotBeCreated)
 {
     ASSERT_NO_FATAL_FAILURE(OpenScopePage());
@@ -349,8 +413,129 @@ TEST_F(MainFormScopeTest, ExportingTheTracesAsCsv)
     EXPECT_EQ(last[0], "0");
     const TModProcCommand *first = Engine()->ProcessData()->ProcCommand(0);
     EXPECT_DOUBLE_EQ(last[1].toDouble(), points.back().Value / (first->CompFactor ? first->CompFactor : 1));
-    EXPECT_EQ(rows[rows.size() - 2].split(',')[0], QString::number(-Scope()->DataSampleRate()));
+    // The time of a set as it was taken, not a fixed step per set.
+    const qint64 gap = std::llround((points.back().TimeStamp - points[points.size() - 2].TimeStamp) * 86400e3);
+    EXPECT_EQ(rows[rows.size() - 2].split(',')[0], QString::number(-gap));
 }
+
+// At 9600 bit/s a pass over four channels takes longer than the sampling period. The trace and
+// the cursors follow the times the sets were taken, as the recording holds them, and the status
+// bar shows the period achieved.
+TEST_F(MainFormScopeTest, TimeAxisFollowsTheTimesTakenAt9600)
+{
+    Open();
+    TSimOptions module; // paced at 9600 bit/s
+    module.AnswerDelayMs = 12; // a module that takes its time to answer, as real ones do
+    window->SimulatedPort().SetOptions(module);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+    ASSERT_EQ(Engine()->BaudRate(), mb9600);
+    Keys("Ctrl+Q");
+    for (int n = 1; n <= 4; ++n)
+        ASSERT_NO_FATAL_FAILURE(ChooseSignal(n, Name(n - 1)));
+    const QString path = FilePath("slow.txt");
+    window->ScopeRecorder().SetFileName(path);
+    QTest::mouseClick(Find<QPushButton>("BtnStart"), Qt::LeftButton);
+    ASSERT_TRUE(WhileSampling([&] { return Scope()->ChannelPoints(1).size() >= 21; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return Find<QLabel>("SBarSamplePeriod")->isVisible(); }, 5000));
+    const QString shown = Find<QLabel>("SBarSamplePeriod")->text();
+    QTest::mouseClick(Find<QPushButton>("BtnStop"), Qt::LeftButton);
+    ASSERT_TRUE(window->ScopeRecorder().Flush(5000));
+
+    const std::vector<TChaDataPoint> points = Scope()->ChannelPoints(1);
+    const std::vector<QPoint> trace = Scope()->PaintThread().ChannelPolyline(0);
+    ASSERT_EQ(trace.size(), points.size());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<qint64> recorded;
+    for (const QString &line : QString::fromLatin1(file.readAll()).split("\r\n"))
+        if (line.size() == 63 && !line.contains("---"))
+            recorded << QDateTime::fromString(line.left(23), "dd.MM.yyyy hh:mm:ss:zzz").toMSecsSinceEpoch();
+    // The recorded time of the set a point came with.
+    auto recordedTime = [&](const TChaDataPoint &point) {
+        const qint64 taken = TBaseProcDataObj::DateTimeOf(point.TimeStamp).toMSecsSinceEpoch();
+        for (qint64 t : recorded)
+            if (std::abs(t - taken) <= 1)
+                return t;
+        ADD_FAILURE() << "no recorded line at " << taken;
+        return taken;
+    };
+    const size_t a = 1;
+    const size_t b = points.size() - 1;
+    const double recordedMs = double(recordedTime(points[b]) - recordedTime(points[a]));
+    const double period = recordedMs / double(b - a);
+    EXPECT_GT(period, window->ScopeSamplePeriodMs()) << "a pass takes longer than the sampling period";
+
+    Scope()->Cursors().Time1.X = trace[a].x();
+    Scope()->Cursors().Time2.X = trace[b].x();
+    TCursorInfo info;
+    Scope()->GetCursorInfo(info);
+    EXPECT_NEAR(info.DT, recordedMs, period) << "dt between the cursors laid on two samples";
+
+    const QRegularExpression periodText(R"(^Sample period: (\d+) ms$)");
+    const QRegularExpressionMatch match = periodText.match(shown);
+    ASSERT_TRUE(match.hasMatch()) << shown.toStdString();
+    EXPECT_NEAR(match.captured(1).toDouble(), period, period / 4);
+}
+
+// Exports that cannot be written completely say why and leave what was there: a device that is
+// full (/dev/full) and a disk that takes only a few bytes (a file size limit, which holds for
+// root too) while an older export sits in the file.
+namespace {
+
+struct TExportCase {
+    const char *Name;
+    const char *Action;
+    const char *Start;    // the start of the message
+    const char *TooLarge; // the reason when the disk takes too little
+};
+
+class ScopeExportFailureTest : public MainFormScopeTest, public ::testing::WithParamInterface<TExportCase> {
+protected:
+    void Export(const QString &path)
+    {
+        Messages.clear();
+        ChosenFiles.push_back(path);
+        Action(GetParam().Action)->trigger();
+    }
+};
+
+} // namespace
+
+TEST_P(ScopeExportFailureTest, ReasonShownAndOldFileKept)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(1, Name(0)));
+    const QString start = QString::fromLatin1(GetParam().Start);
+
+    Export("/dev/full");
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], start + "/dev/full: No space left on device.");
+
+    const QString path = FilePath("older");
+    TTempConfigHome::WriteFile(path, "the export before");
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit tight = before;
+    tight.rlim_cur = 8;
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    Export(path);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], start + path + ": " + GetParam().TooLarge + ".");
+    EXPECT_EQ(TTempConfigHome::ReadFile(path), "the export before");
+    EXPECT_EQ(QDir(filesDir.path()).entryList(QDir::Files), QStringList{"older"}) << "no scratch file left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, ScopeExportFailureTest,
+    ::testing::Values(TExportCase{"Csv", "PMIExportTraces", "The traces could not be written to ", "File too large"},
+                      TExportCase{"Png", "PMISaveScopePng", "The picture could not be written to ", "File too large"},
+                      // The PDF is drawn into a scratch file first, which the limit cuts short.
+                      TExportCase{"Pdf", "MMIExportPdf", "The PDF could not be written to ",
+                                  "the document was not completed"}),
+    [](const ::testing::TestParamInfo<TExportCase> &info) { return std::string(info.param.Name); });
 
 TEST_F(MainFormScopeTest, CopyingTheDisplay)
 {

@@ -273,7 +273,7 @@ void TScopePaintThread::AddSample(const TBaseProcDataObj *Sample)
         } else {
             channel->Points.push_back({Sample->TimeStamp, double(Sample->GetValue(channel->DataIndex()))});
         }
-        FChannels.Trim(*channel, FSampleRate);
+        FChannels.Trim(*channel, FSampleRate, channel->Points.back().TimeStamp);
     }
 }
 
@@ -285,7 +285,7 @@ void TScopePaintThread::AddChannelSamples(const std::array<const TASCIIProcDataO
             continue;
         TScopeChannel *channel = FChannels.Channels(i);
         channel->Points.push_back({Samples[size_t(i)]->TimeStamp, double(Samples[size_t(i)]->Value)});
-        FChannels.Trim(*channel, FSampleRate);
+        FChannels.Trim(*channel, FSampleRate, channel->Points.back().TimeStamp);
     }
 }
 
@@ -296,6 +296,14 @@ std::vector<TChaDataPoint> TScopePaintThread::ChannelPoints(int Channel) const
     if (!channel)
         return {};
     return {channel->Points.begin(), channel->Points.end()};
+}
+
+std::vector<QPoint> TScopePaintThread::ChannelPolyline(int Channel)
+{
+    std::lock_guard lock(FLock);
+    std::vector<QPoint> points;
+    FChannels.GetPolyline(Channel, std::max(1, int(FSampleRate)), FWidth, FHeight, points);
+    return points;
 }
 
 int TScopePaintThread::ChannelDataIndex(int Channel) const

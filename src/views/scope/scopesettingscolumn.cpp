@@ -287,6 +287,8 @@ void TScopeSettingsColumn::BtnStopClick()
     FScope->SetRunScope(false);
     FBtnStop->setEnabled(false);
     FBtnStart->setEnabled(true);
+    if (OnStopped)
+        OnStopped();
 }
 
 // --- settings ---------------------------------------------------------------------------

@@ -26,6 +26,8 @@ public:
 
     // Start pressed and the scope running: the recording file is prepared.
     std::function<void()> OnStarted;
+    // Stop pressed: the recording ends its block.
+    std::function<void()> OnStopped;
     // The time scale changed: the cursor read-outs follow.
     std::function<void()> OnTimeScaleChanged;
 
