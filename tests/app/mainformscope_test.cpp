@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QToolButton>
 
 #include <csignal>
 
@@ -263,7 +264,7 @@ TEST_F(MainFormScopeTest, RecordingToAFile)
     const QString path = FilePath("scope.txt");
     TSaveScopeDataDlg::SetAnswerer([&](TSaveScopeDataDlg &dialog) {
         dialog.EdtFilename()->setText(path);
-        return int(QDialog::Rejected); // the name counts however the dialog closes
+        return int(QDialog::Accepted);
     });
     QTest::mouseClick(Find<QPushButton>("SaveToFileButton"), Qt::LeftButton);
     TSaveScopeDataDlg::SetAnswerer({});
@@ -348,6 +349,47 @@ TEST_F(MainFormScopeTest, FileChosenWhileRunningStartsWithItsHeader)
     EXPECT_EQ(text[0], "");
     EXPECT_EQ(text[1], QString(63, '='));
     EXPECT_EQ(text[3], QString(63, '='));
+}
+
+// The recording file dialog: a save dialog for text files that can name a new file; Cancel
+// keeps the file before; an existing file is appended to only when the user agrees.
+TEST_F(MainFormScopeTest, ChoosingTheRecordingFile)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    TFileChoice asked;
+    TFileChooser::SetAnswerer([&](const TFileChoice &choice) {
+        asked = choice;
+        return FilePath("new.txt");
+    });
+    auto choose = [&](int result, bool viaButton, const QString &typed = {}) {
+        TSaveScopeDataDlg::SetAnswerer([&](TSaveScopeDataDlg &dialog) {
+            if (viaButton)
+                QTest::mouseClick(dialog.findChild<QToolButton *>("SBtnFilename"), Qt::LeftButton);
+            else
+                dialog.EdtFilename()->setText(typed);
+            return result;
+        });
+        QTest::mouseClick(Find<QPushButton>("SaveToFileButton"), Qt::LeftButton);
+        TSaveScopeDataDlg::SetAnswerer({});
+        return window->ScopeRecorder().FileName();
+    };
+    EXPECT_EQ(choose(QDialog::Rejected, true), "") << "Cancel changes nothing";
+    EXPECT_EQ(asked.Kind, TFileChoice::fcSave);
+    EXPECT_EQ(asked.Filter, "Text files (*.txt);;All files (*)");
+    EXPECT_EQ(asked.DefaultSuffix, "txt");
+    EXPECT_EQ(choose(QDialog::Accepted, true), FilePath("new.txt"));
+    EXPECT_TRUE(Messages.isEmpty()) << "a new file asks nothing";
+    TFileChooser::SetAnswerer({});
+
+    const QString old = FilePath("old.txt");
+    TTempConfigHome::WriteFile(old, "earlier recording\r\n");
+    MessageAnswers.push_back(mrNo);
+    EXPECT_EQ(choose(QDialog::Accepted, false, old), FilePath("new.txt"));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], "The file \"" + old + "\" already exists. The recording will be appended to it. Continue?");
+    MessageAnswers.push_back(mrYes);
+    EXPECT_EQ(choose(QDialog::Accepted, false, old), old);
+    EXPECT_EQ(TTempConfigHome::ReadFile(old), "earlier recording\r\n");
 }
 
 TEST_F(MainFormScopeTest, RecordingFileThatCannotBeCreated)
