@@ -151,6 +151,12 @@ TEST_F(MainFormScopeTest, LimitsWithoutManualEntry)
     TypeInto(Combo("CBCh1CustMin"), "a-2x5");
     EXPECT_EQ(Combo("CBCh1CustMin")->currentText(), "-25") << "letters never reach the box";
     EXPECT_EQ(Range(1), std::make_pair(13, 25));
+    // Two list values that give no range: refused.
+    TypeInto(Combo("CBCh1CustMin"), "0");
+    TypeInto(Combo("CBCh1CustMax"), "0");
+    EXPECT_EQ(Combo("CBCh1CustMax")->currentText(), "100");
+    EXPECT_EQ(Range(1), std::make_pair(10, 0));
+    EXPECT_EQ(Messages.size(), 1);
     // Choosing a signal resets the range.
     ASSERT_NO_FATAL_FAILURE(ChooseSignal(1, Name(0)));
     EXPECT_EQ(Range(1), std::make_pair(10, 0));
@@ -161,21 +167,34 @@ TEST_F(MainFormScopeTest, LimitsWithoutManualEntry)
 TEST_F(MainFormScopeTest, LimitsEnteredByHand)
 {
     ASSERT_NO_FATAL_FAILURE(OpenScopePage("[Scope]\nULimLLimManually=1\n"));
+    // A range that cannot be drawn (upper not at least 5 above lower) is refused with a
+    // message, and the box gets its last good value back.
     struct {
         const char *Box;
         const char *Typed;
         const char *Shown;
         std::pair<int, int> Range;
+        const char *Refused; // the range named in the message, or none
     } cases[] = {
-        {"CBCh2CustMax", "30", "30", {3, 0}},
-        {"CBCh2CustMax", "40000", "100", {10, 0}},
-        {"CBCh2CustMin", "-100", "-100", {20, 100}},
-        {"CBCh2CustMin", "100", "100", {0, 100}},
+        {"CBCh2CustMax", "30", "30", {3, 0}, nullptr},
+        {"CBCh2CustMax", "40000", "100", {10, 0}, nullptr},
+        {"CBCh2CustMin", "-100", "-100", {20, 100}, nullptr},
+        {"CBCh2CustMin", "100", "-100", {20, 100}, "from 100 to 100"},
+        {"CBCh2CustMax", "-200", "100", {20, 100}, "from -100 to -200"},
+        {"CBCh2CustMin", "98", "-100", {20, 100}, "from 98 to 100"},
     };
     for (const auto &c : cases) {
+        Messages.clear();
         TypeInto(Combo(c.Box), c.Typed);
         EXPECT_EQ(Combo(c.Box)->currentText(), c.Shown) << c.Typed;
         EXPECT_EQ(Range(2), c.Range) << c.Typed;
+        if (c.Refused)
+            EXPECT_EQ(Messages, QStringList{QStringLiteral("The range %1 cannot be drawn: the upper limit must lie at "
+                                                           "least 5 above the lower limit.")
+                                                .arg(c.Refused)})
+                << c.Typed;
+        else
+            EXPECT_TRUE(Messages.isEmpty()) << c.Typed;
     }
 }
 

@@ -66,6 +66,9 @@ private:
     std::array<TDropDownComboBox *, 4> FSignal{};
     std::array<TDropDownComboBox *, 4> FMin{};
     std::array<TDropDownComboBox *, 4> FMax{};
+    // The limits last applied to each channel; a range that cannot be drawn goes back to them.
+    std::array<QString, 4> FGoodMin;
+    std::array<QString, 4> FGoodMax;
     std::array<QLabel *, 4> FShape{};
     QComboBox *FTimeScale = nullptr;
     QPushButton *FBtnStart = nullptr;
