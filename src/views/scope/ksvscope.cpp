@@ -269,9 +269,12 @@ void TKSVScope::RedrawCursors()
 
 // --- cursors ----------------------------------------------------------------------------
 
+// Light lines on a dark background, dark ones on a light background: visible on screen, in the
+// copy and on paper.
 void TKSVScope::DrawCursors(QPainter &Canvas, int Width, int Height) const
 {
-    Canvas.setPen(QPen(Qt::black, 1));
+    const bool dark = qGray(ColorValueToQColor(FDisplayColor).rgb()) < 128;
+    Canvas.setPen(QPen(dark ? Qt::white : Qt::black, 1));
     if (FCursorEnable.testFlag(ckAmplitude)) {
         Canvas.drawLine(0, FCursors.Amplitude1.Y, Width, FCursors.Amplitude1.Y);
         Canvas.drawLine(0, FCursors.Amplitude2.Y, Width, FCursors.Amplitude2.Y);

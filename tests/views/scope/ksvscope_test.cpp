@@ -231,6 +231,22 @@ TEST_F(ScopeTest, CopyToBitmapAddsTheShownCursors)
     EXPECT_EQ(QColor(scope.PaintThread().Frame().pixel(10, 200)), QColor(Qt::white));
 }
 
+// The cursor lines stand out from any background: dark ones get light lines, light ones dark.
+TEST_F(ScopeTest, CursorsContrastWithTheBackground)
+{
+    scope.SetCursorEnable(ckAmplitude | ckTime);
+    for (TColor background : {clBlack, RgbColor(0, 0, 0x80), RgbColor(0x40, 0x40, 0x40), clWhite, clBtnFace}) {
+        scope.SetDisplayColor(background);
+        scope.PaintThread().DrawFrameNow();
+        QImage copy;
+        ASSERT_TRUE(scope.CopyToBitmap(copy));
+        const int fill = qGray(copy.pixel(10, 10));
+        for (QPoint onCursor : {QPoint(10, 200), QPoint(200, 10)})
+            EXPECT_GT(std::abs(qGray(copy.pixel(onCursor)) - fill), 128)
+                << std::hex << background << " at " << onCursor.x() << "," << onCursor.y();
+    }
+}
+
 TEST_F(ScopeTest, RemovingThePaintBoxDetachesIt)
 {
     scope.SetDestPaintBox(nullptr);
