@@ -196,6 +196,9 @@ void TKSVMainForm::StartRecording()
 
 // --- printing -------------------------------------------------------------------------------
 
+// Distances are those of a 600 dpi page, scaled to the printer's resolution. The picture keeps
+// the display's proportions and takes what the page leaves beside the margins, the header and
+// the lines below it, in portrait and in landscape.
 bool TKSVMainForm::PrintScope(QPrinter &Printer)
 {
     QImage bitmap;
@@ -207,38 +210,50 @@ bool TKSVMainForm::PrintScope(QPrinter &Printer)
     QFont font = canvas.font();
     font.setPointSize(10);
     canvas.setFont(font);
+    const double scale = canvas.device()->logicalDpiY() / 600.0;
+    auto px = [scale](int design) { return int(design * scale); };
     const int pageWidth = canvas.device()->width();
-    const QRect picture(QPoint(100, 300), QPoint(pageWidth - 100, pageWidth + 100));
+    const int pageHeight = canvas.device()->height();
     const int h = canvas.fontMetrics().height();
+    const int left = px(100);
     auto text = [&](int x, int y, const QString &line) {
-        canvas.drawText(QRect(x, y, pageWidth, 2 * h), Qt::AlignLeft | Qt::AlignTop, line);
+        canvas.drawText(QRect(x, y, pageWidth - x, 2 * h), Qt::AlignLeft | Qt::AlignTop, line);
     };
-    text(100, 100,
+    text(left, px(100),
          FApplInfo->ExtCompanyName + QStringLiteral("   - ") + FApplInfo->ExtProductName + QStringLiteral("   - ") +
              QStringLiteral("Oszilloskop Display at: ") +
              QDateTime::currentDateTime().toString(QStringLiteral("ddd, dd.MM.yyyy - hh:mm:ss")));
-    text(100, 100 + 2 * h, QStringLiteral("Module: ") + FKSVModProt->ModId());
-    canvas.drawImage(picture, bitmap);
-    int y = picture.bottom();
+    text(left, px(100) + 2 * h, QStringLiteral("Module: ") + FKSVModProt->ModId());
+
     const TCursors kinds = FKSVScope->CursorEnable();
+    int legendLines = 0;
+    for (int n = 1; n <= 4; ++n)
+        legendLines += !FKSVScope->Channel(n)->Signal().isEmpty();
+    const int top = std::max(px(300), px(100) + 4 * h);
+    const int below = (kinds ? px(50) : 0) + 2 * h * (1 + legendLines) + 2 * h;
+    const QSize room(pageWidth - 2 * left, pageHeight - top - below - px(100));
+    const QRect picture(QPoint(left, top), bitmap.size().scaled(room, Qt::KeepAspectRatio));
+    canvas.drawImage(picture, bitmap);
+
+    int y = picture.bottom();
     if (kinds) {
         TCursorInfo info;
         FKSVScope->GetCursorInfo(info);
         const int channel = FKSVScope->CursorChannel();
         const QString amplitude = kinds.testFlag(ckAmplitude) ? AmplitudeReadout(channel, info) : QString();
         const QString time = kinds.testFlag(ckTime) ? TimeReadout(channel, info) : QString();
-        y += 50;
-        text(100, y, (amplitude + QStringLiteral("   ") + time).trimmed());
+        y += px(50);
+        text(left, y, (amplitude + QStringLiteral("   ") + time).trimmed());
     }
     y += 2 * h;
-    text(100, y, QStringLiteral("Time base: %1 ms / DIV").arg(FKSVScope->TimeScalePerDiv()));
+    text(left, y, QStringLiteral("Time base: %1 ms / DIV").arg(FKSVScope->TimeScalePerDiv()));
     for (int n = 1; n <= 4; ++n) {
         const TKSVSCopeChaSettings *settings = FKSVScope->Channel(n);
         if (settings->Signal().isEmpty())
             continue;
         y += 2 * h;
-        canvas.fillRect(QRect(QPoint(100, y), QPoint(150, y + h)), ColorValueToQColor(settings->Color()));
-        text(175, y,
+        canvas.fillRect(QRect(QPoint(left, y), QPoint(px(150), y + h)), ColorValueToQColor(settings->Color()));
+        text(px(175), y,
              QStringLiteral("Cha.%1: ").arg(n) + settings->Signal() + QStringLiteral("   Vertical range from: ") +
                  FScopeColumn->LimitText(n, false) + QStringLiteral(" to ") + FScopeColumn->LimitText(n, true));
     }

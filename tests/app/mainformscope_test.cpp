@@ -451,6 +451,80 @@ TEST_F(MainFormScopeTest, PrintingTheScope)
     EXPECT_LT(printed.indexOf("t1:"), printed.indexOf("Time base")) << "cursor line above the time base";
 }
 
+// The printed page in both orientations, rendered back from the PDF: the picture keeps the
+// display's proportions and stays on the page, and the cursor line, the time base and the whole
+// legend follow it on the page.
+namespace {
+
+class ScopePrintTest : public MainFormScopeTest, public ::testing::WithParamInterface<QPageLayout::Orientation> {};
+
+} // namespace
+
+TEST_P(ScopePrintTest, PictureKeepsItsProportionsAndEverythingFitsThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    for (int n = 1; n <= 4; ++n)
+        ASSERT_NO_FATAL_FAILURE(ChooseSignal(n, Name(n - 1)));
+    Scope()->SetCursorEnable(ckAmplitude | ckTime);
+    const QColor fill(0, 192, 192);
+    Scope()->SetDisplayColor(RgbColor(fill.red(), fill.green(), fill.blue()));
+    Scope()->PaintThread().DrawFrameNow();
+    const QString pdf = FilePath("page.pdf");
+    TPrintChooser::SetAnswerer([&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageOrientation(GetParam());
+        return true;
+    });
+    Keys("Ctrl+P");
+    TPrintChooser::SetAnswerer({});
+
+    constexpr int Dpi = 50;
+    QProcess render;
+    render.start("pdftoppm", {"-r", QString::number(Dpi), "-png", "-singlefile", pdf, FilePath("page")});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    const QImage page(FilePath("page.png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.width() > page.height(), GetParam() == QPageLayout::Landscape);
+    QRect picture;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) + std::abs(c.blue() - fill.blue()) < 30)
+                picture |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(picture.isEmpty());
+    const QSize shown = Find<QWidget>("PBoxScope")->size();
+    const double wanted = double(shown.width()) / shown.height();
+    EXPECT_NEAR(double(picture.width()) / picture.height(), wanted, wanted * 0.03);
+    EXPECT_TRUE(picture.width() > page.width() / 2 || picture.height() > page.height() / 2)
+        << "the picture uses the page";
+
+    // Where the words are, in points from the top of the page.
+    QProcess words;
+    words.start("pdftotext", {"-bbox", pdf, "-"});
+    ASSERT_TRUE(words.waitForFinished(30000));
+    const QString html = QString::fromUtf8(words.readAllStandardOutput());
+    auto bottomOf = [&](const QString &word) {
+        const QRegularExpression at(R"re(yMax="([0-9.]+)">)re" + QRegularExpression::escape(word) + "</word>");
+        const QRegularExpressionMatch match = at.match(html);
+        return match.hasMatch() ? match.captured(1).toDouble() : -1.0;
+    };
+    const double pageBottom = page.height() * 72.0 / Dpi;
+    const double pictureBottom = (picture.bottom() + 1) * 72.0 / Dpi;
+    for (const QString &word : {QStringLiteral("t1:"), QStringLiteral("base:"), QStringLiteral("Cha.4:")}) {
+        const double bottom = bottomOf(word);
+        EXPECT_GT(bottom, pictureBottom) << word.toStdString();
+        EXPECT_LT(bottom, pageBottom) << word.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, ScopePrintTest,
+                         ::testing::Values(QPageLayout::Portrait, QPageLayout::Landscape),
+                         [](const ::testing::TestParamInfo<QPageLayout::Orientation> &info) {
+                             return std::string(info.param == QPageLayout::Portrait ? "Portrait" : "Landscape");
+                         });
+
 // The traces as CSV: what the channels hold, in display units, with the signal names on top.
 TEST_F(MainFormScopeTest, ExportingTheTracesAsCsv)
 {
