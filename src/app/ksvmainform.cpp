@@ -4,6 +4,7 @@
 
 #include "advmessagedlg.h"
 #include "cmdtables.h"
+#include "elidedlabel.h"
 #include "ksv500optionsdlg.h"
 #include "ksvmodcommprot.h"
 #include "ksvmonitor.h"
@@ -328,9 +329,14 @@ void TKSVMainForm::EndProgress()
     LabelProgress->clear();
 }
 
-// A panel keeps its width unless a text would not fit (a long module ID or device name).
+// A fixed panel keeps its width unless a text would not fit (a long device name); the free-text
+// panels elide.
 void TKSVMainForm::SetStatusText(int Panel, const QString &Text)
 {
+    if (auto *elided = qobject_cast<TElidedLabel *>(SBarPanels[Panel])) {
+        elided->SetFullText(Text);
+        return;
+    }
     QLabel *panel = SBarPanels[Panel];
     panel->setText(Text);
     const int needed = panel->fontMetrics().horizontalAdvance(Text) + 12;

@@ -2,6 +2,7 @@
 // pages hold the controls the window's rules use; their views come with their own components.
 #include "ksvmainform.h"
 
+#include "elidedlabel.h"
 #include "modulecommandspanel.h"
 #include "namedwidget.h"
 #include "paintbox.h"
@@ -205,7 +206,10 @@ void TKSVMainForm::CreateStatusBar()
         {220, ""},
     }};
     for (int i = 0; i < int(panels.size()); ++i) {
-        auto *panel = Named(new QLabel(bar), QStringLiteral("SBarPanel%1").arg(i));
+        // The free-text panels (module ID, cursor read-outs) cut a long text short rather than
+        // grow over their neighbours.
+        QLabel *label = *panels[i].Longest ? new QLabel(bar) : new TElidedLabel(bar);
+        auto *panel = Named(label, QStringLiteral("SBarPanel%1").arg(i));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         if (*panels[i].Longest) {
