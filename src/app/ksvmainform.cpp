@@ -334,6 +334,9 @@ void TKSVMainForm::EndProgress()
 void TKSVMainForm::SetStatusText(int Panel, const QString &Text)
 {
     if (auto *elided = qobject_cast<TElidedLabel *>(SBarPanels[Panel])) {
+        // A wide window gives the whole text room; a narrow one cuts it short.
+        const int whole = elided->fontMetrics().horizontalAdvance(Text) + 12;
+        elided->setMaximumWidth(std::max(elided->property("DesignWidth").toInt(), whole));
         elided->SetFullText(Text);
         return;
     }

@@ -134,6 +134,7 @@ private:
     QWidget *CreateMonitorPage();
     QWidget *CreateAnalogInputsGroup();
     QWidget *CreateDigitalInputsGroup();
+    void FitDigitalInputsGroup();
     QWidget *CreateScopePage();
     QWidget *CreateTerminalPage();
     void CreateStatusBar();

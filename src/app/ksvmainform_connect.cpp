@@ -209,6 +209,7 @@ void TKSVMainForm::IdentifyActExecute()
     SetupModeButtons(InfoText(FKSVModProt->ModeInfoText()));
     SetupAnalogInputLabels(InfoText(FKSVModProt->RcmInfoText()));
     SetupDigitalInputCaptions(InfoText(FKSVModProt->RcsInfoText()));
+    FitDigitalInputsGroup();
     ShowRemoteState(); // a module found under remote control says so
     ResumeLivePage();
 }

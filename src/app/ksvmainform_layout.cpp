@@ -90,6 +90,7 @@ QWidget *TKSVMainForm::CreateMonitorPage()
                              QStringLiteral("BtnRemoteControl"));
     BtnRemoteControl->hide();
     auto *remoteLayout = new QVBoxLayout(remote);
+    remoteLayout->setSpacing(4); // the page fits a 768 pixel screen with the status bar
     remoteLayout->addWidget(CreateStatusInfoGroup());
     remoteLayout->addWidget(CreateAnalogInputsGroup());
     remoteLayout->addWidget(CreateDigitalInputsGroup());
@@ -139,13 +140,23 @@ QWidget *TKSVMainForm::CreateDigitalInputsGroup()
 {
     GroupBox19 = Named(new QGroupBox(QStringLiteral("Digital Inputs / Outputs")), QStringLiteral("GroupBox19"));
     auto *layout = new QGridLayout(GroupBox19);
+    layout->setVerticalSpacing(2);
     for (int i = 0; i < int(CBDInp.size()); ++i) {
         CBDInp[i] = Named(new QCheckBox(GroupBox19), QStringLiteral("CBDInp%1").arg(i));
         CBDInp[i]->setEnabled(false);
         layout->addWidget(CBDInp[i], i % 4, i / 4);
     }
     ResetDigitalInputCaptions();
+    FitDigitalInputsGroup();
     return GroupBox19;
+}
+
+// The group is as wide as its boxes need; a long caption (the commissioning assistant's) is cut
+// at its edge rather than pushing the page past a 1024 pixel screen.
+void TKSVMainForm::FitDigitalInputsGroup()
+{
+    GroupBox19->setMinimumWidth(0);
+    GroupBox19->setMinimumWidth(GroupBox19->layout()->minimumSize().width());
 }
 
 QWidget *TKSVMainForm::CreateScopePage()
@@ -221,6 +232,7 @@ void TKSVMainForm::CreateStatusBar()
             // way on a narrow one, rather than being pushed over their neighbours.
             panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             panel->setMaximumWidth(panels[i].Width);
+            panel->setProperty("DesignWidth", panels[i].Width);
             bar->addWidget(panel, panels[i].Width);
         }
         SBarPanels[i] = panel;

@@ -352,11 +352,13 @@ void TScopePaintThread::DrawBackground()
         }
     }
     const int labelHeight = p.fontMetrics().height();
+    // Black time labels, or white ones on a dark background where black would not show.
+    const QColor timeLabels = qGray(FDisplayColor.rgb()) < 128 ? Qt::white : Qt::black;
     for (int i = 1; i <= 11; ++i) {
         const int x = (i - 1) * g.DivW + g.L;
         p.setPen(i == 1 || i == 11 ? solid : dotted);
         p.drawLine(x, g.T, x, g.Bottom());
-        p.setPen(Qt::black);
+        p.setPen(timeLabels);
         const double seconds = double(-(11 - i) * int(FTimeScale)) / 1000.0;
         p.drawText(QRect(x - 16, g.Bottom() + 5, LabelBoxWidth, labelHeight), Qt::AlignLeft | Qt::AlignTop,
                    QString::asprintf("%1.1f s", seconds));

@@ -93,6 +93,7 @@ QWidget *TScopeSettingsColumn::CreateChannelGroup(int Channel)
     SetShapeColor(i);
 
     auto *form = new QFormLayout(group);
+    form->setVerticalSpacing(2); // the column fits a 768 pixel screen with the status bar
     form->setContentsMargins(4, 2, 4, 2);
     auto *signalRow = new QHBoxLayout;
     signalRow->addWidget(signal, 1);
