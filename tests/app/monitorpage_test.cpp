@@ -282,7 +282,12 @@ TEST_F(MonitorPageTest, TextThatIsNoNumberIsRestoredOnLeavingTheGroupWithoutASen
 // transactions, and the pass then goes on with the remaining values.
 TEST_F(MonitorPageTest, ClickDuringAPassIsServedBeforeThePassEnds)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenMonitorPage());
+    Open();
+    // At wire speed a pass takes several turns of the event loop; unpaced, the whole pass could
+    // end within one turn of the wait below, before the click.
+    window->SimulatedPort().SetOptions(TSimOptions{});
+    ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+    Keys("Ctrl+M");
     ASSERT_NO_FATAL_FAILURE(SwitchRemoteOn());
     Engine()->Timer()->StopTimer(); // the pass is started here, as the timer starts it
     ASSERT_TRUE(PassOver());
