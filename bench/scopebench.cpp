@@ -42,7 +42,8 @@ void FillChannels(TScopePaintThread &thread)
         for (int i = 0; i < points; ++i) {
             noise = noise * 1664525u + 1013904223u;
             const int value = int(80 * std::sin(i * 0.002 * (ch + 1)) + int(noise >> 28) - 8);
-            const TASCIIProcDataObj sample(value, 0.0);
+            // One sample period apart, as the engine stamps them: the trace spans the ten divisions.
+            const TASCIIProcDataObj sample(value, 46000.0 + i * PeriodMs / 86400e3);
             std::array<const TASCIIProcDataObj *, 4> samples{};
             samples[size_t(ch)] = &sample;
             thread.AddChannelSamples(samples);

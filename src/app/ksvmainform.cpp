@@ -4,6 +4,7 @@
 
 #include "advmessagedlg.h"
 #include "cmdtables.h"
+#include "elidedlabel.h"
 #include "ksv500optionsdlg.h"
 #include "ksvmodcommprot.h"
 #include "ksvmonitor.h"
@@ -50,6 +51,8 @@ constexpr int DesignHeight = 768;
 constexpr int ProgressShownMs = 2000;
 // How often the window looks for a lost port to come back.
 constexpr int PortWatchMs = 1000;
+// How often the status bar shows the sample period the scope achieves.
+constexpr int SamplePeriodShowMs = 500;
 
 // Live polling keeps its timing better at a higher priority; an unprivileged user may not
 // raise it, which is fine.
@@ -95,6 +98,9 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     FPortWatch = new QTimer(this);
     FPortWatch->setInterval(PortWatchMs);
     connect(FPortWatch, &QTimer::timeout, this, &TKSVMainForm::PortWatchTimer);
+    FSamplePeriodShow = new QTimer(this);
+    FSamplePeriodShow->setInterval(SamplePeriodShowMs);
+    connect(FSamplePeriodShow, &QTimer::timeout, this, &TKSVMainForm::ShowSamplePeriod);
 
     FApplIni = new TosApplIni(this);
     CreateActions();
@@ -258,6 +264,7 @@ void TKSVMainForm::closeEvent(QCloseEvent *Event)
     }
     StopScopeTimer();
     FKSVModProt->SetOperatingMode(cmIdle);
+    ReleaseRemoteControl();
     FKSVModProt->Disconnect();
     QMainWindow::closeEvent(Event);
 }
@@ -322,9 +329,17 @@ void TKSVMainForm::EndProgress()
     LabelProgress->clear();
 }
 
-// A panel keeps its width unless a text would not fit (a long module ID or device name).
+// A fixed panel keeps its width unless a text would not fit (a long device name); the free-text
+// panels elide.
 void TKSVMainForm::SetStatusText(int Panel, const QString &Text)
 {
+    if (auto *elided = qobject_cast<TElidedLabel *>(SBarPanels[Panel])) {
+        // A wide window gives the whole text room; a narrow one cuts it short.
+        const int whole = elided->fontMetrics().horizontalAdvance(Text) + 12;
+        elided->setMaximumWidth(std::max(elided->property("DesignWidth").toInt(), whole));
+        elided->SetFullText(Text);
+        return;
+    }
     QLabel *panel = SBarPanels[Panel];
     panel->setText(Text);
     const int needed = panel->fontMetrics().horizontalAdvance(Text) + 12;

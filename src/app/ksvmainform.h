@@ -98,7 +98,8 @@ public:
     TKSVScope *KSVScope() const { return FKSVScope.get(); }
     TScopeRecorder &ScopeRecorder() const { return *FScopeRecorder; }
     // The printed scope page: header, picture, cursor read-outs, time base and channel legend.
-    void PrintScope(QPrinter &Printer);
+    // False when nothing could be drawn or the page was not finished.
+    bool PrintScope(QPrinter &Printer);
     TosApplIni *ApplIni() const { return FApplIni; }
     TKSV500OptionsDlg *OptionsDlg() const { return FOptionsDlg; }
     TParamFileActions *ParamFileActions() const { return FParamFileActions; }
@@ -133,6 +134,7 @@ private:
     QWidget *CreateMonitorPage();
     QWidget *CreateAnalogInputsGroup();
     QWidget *CreateDigitalInputsGroup();
+    void FitDigitalInputsGroup();
     QWidget *CreateScopePage();
     QWidget *CreateTerminalPage();
     void CreateStatusBar();
@@ -166,6 +168,7 @@ private:
     void StopScopeTimer();
     void StartScopeTimer();
     int ScopeTimerPeriod() const;
+    void ShowSamplePeriod();
 
     // Terminal page: clear, open, save, print, the Edit menu (ksvmainform_terminal.cpp).
     void CreateTerminal();
@@ -202,6 +205,8 @@ private:
     void ConnectActExecute();
     void IdentifyActExecute();
     void OfflineDataLoaded();
+    // After an identification or a firmware update the Monitor or Scope page polls again.
+    void ResumeLivePage();
     void ResetDigitalInputCaptions();
     void SetupAnalogInputs();
     void SetupModeButtons(const QString &ModeInfoText);
@@ -222,6 +227,12 @@ private:
     void CBoxRemoteCtrlEnableClick();
     void ApplyRemoteCtrlBox();
     void BtnRemoteControlClick();
+    // The PC lets go of the module (disconnect, close, another port or module, firmware update):
+    // "RC:M 0" first when remote control is on, then the box unticked.
+    void ReleaseRemoteControl();
+    void ShowRemoteControlOff();
+    // The "REMOTE" panel of the status bar, shown on every page while remote control is on.
+    void ShowRemoteState();
     void BeginAnalogInput(QLineEdit *Edit);
     void CommitAnalogInput(QLineEdit *Edit);
     void TakeTypedAnalogValue(QLineEdit *Edit);
@@ -321,6 +332,9 @@ private:
     QTextEdit *KSVTermEditor = nullptr;
     std::array<QLabel *, 7> SBarPanels{};
     QLabel *LabelProgress = nullptr;
+    QLabel *SBarRemote = nullptr;
+    QLabel *SBarSamplePeriod = nullptr; // the period the scope achieves, while it samples
+    QTimer *FSamplePeriodShow = nullptr;
     QTimer *FProgressClear = nullptr;
     QTimer *FPortWatch = nullptr; // runs while a lost port is waited for
 

@@ -67,6 +67,7 @@ void TKSVMainForm::ApplyPortSelection(bool StoreSetting)
 {
     const QString entry = CBoxPortSel->currentText();
     if (StoreSetting) {
+        ReleaseRemoteControl();
         FOptionsDlg->SetPort(entry);
         FKSVModProt->SetPortOpen(false);
     }
@@ -113,6 +114,7 @@ void TKSVMainForm::ConnectActExecute()
     }
     if (FConnected) {
         StopScopeTimer();
+        ReleaseRemoteControl();
         FKSVModProt->Disconnect();
         ShowConnectionState(false);
         return;
@@ -142,8 +144,13 @@ void TKSVMainForm::PortLost()
 {
     StopScopeTimer();
     FKSVModProt->SetOperatingMode(cmIdle);
+    const bool remote = FKSVModProt->RemoteCtrlActive() || CBoxRemoteCtrlEnable->isChecked();
     ShowConnectionState(false);
-    ShowNotice(QStringLiteral("The port ") + FPortInUse + QStringLiteral(" was lost"));
+    ShowRemoteControlOff();
+    ShowNotice(QStringLiteral("The port ") + FPortInUse + QStringLiteral(" was lost") +
+               (remote ? QStringLiteral(" while remote control was on: the module may still be under remote "
+                                        "control until it is power-cycled or reconnected")
+                       : QString()));
     FPortWatch->start();
 }
 
@@ -184,6 +191,7 @@ void TKSVMainForm::IdentifyActExecute()
 {
     FParamCompareActions->ClearComparison();
     TBusyCursor busy;
+    ReleaseRemoteControl(); // another module may be on the cable now
     QString modId;
     if (!FKSVModProt->Identify(modId)) {
         SetStatusText(4, QString());
@@ -201,10 +209,21 @@ void TKSVMainForm::IdentifyActExecute()
     SetupModeButtons(InfoText(FKSVModProt->ModeInfoText()));
     SetupAnalogInputLabels(InfoText(FKSVModProt->RcmInfoText()));
     SetupDigitalInputCaptions(InfoText(FKSVModProt->RcsInfoText()));
+    FitDigitalInputsGroup();
+    ShowRemoteState(); // a module found under remote control says so
+    ResumeLivePage();
+}
+
+void TKSVMainForm::ResumeLivePage()
+{
+    const int page = NbMain->currentIndex();
+    if ((page == pgMonitor || page == pgScope) && FConnected && FKSVModProt->CmdListValid())
+        NbMainChange(page);
 }
 
 void TKSVMainForm::OfflineDataLoaded()
 {
+    ShowRemoteControlOff(); // the port is closed: offline data drives no module
     SBtnMonitor->setEnabled(true);
     SBtnScope->setEnabled(true);
     SBtnPrint->setEnabled(true);

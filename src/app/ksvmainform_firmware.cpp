@@ -37,6 +37,8 @@ void TKSVMainForm::CreateFirmwareUpdate()
 
 void TKSVMainForm::MMIFirmwareUpdateClick()
 {
+    StopScopeTimer();
+    ReleaseRemoteControl();
     ShowFirmwareState(true, false, false);
     const bool shortMode = FOptionsDlg->SFWUpdate();
     const QString preset =
@@ -52,6 +54,8 @@ void TKSVMainForm::MMIFirmwareUpdateClick()
         IdentifyActExecute();
     } else if (!FKSVModProt->PortOpen()) {
         ShowConnectionState(false); // the port did not open: the window must not say "port open"
+    } else {
+        ResumeLivePage(); // the module kept its application
     }
 }
 
@@ -65,6 +69,8 @@ void TKSVMainForm::MMIEnableFWUpdateClick()
         MMIEnableFWUpdate->setChecked(false);
         return;
     }
+    if (MMIEnableFWUpdate->isChecked())
+        ReleaseRemoteControl();
     FKSVModProt->SetBootloaderMode(MMIEnableFWUpdate->isChecked());
     const bool active = FKSVModProt->BootloaderMode();
     MMIEnableFWUpdate->setChecked(active);

@@ -2,6 +2,7 @@
 // pages hold the controls the window's rules use; their views come with their own components.
 #include "ksvmainform.h"
 
+#include "elidedlabel.h"
 #include "modulecommandspanel.h"
 #include "namedwidget.h"
 #include "paintbox.h"
@@ -89,6 +90,7 @@ QWidget *TKSVMainForm::CreateMonitorPage()
                              QStringLiteral("BtnRemoteControl"));
     BtnRemoteControl->hide();
     auto *remoteLayout = new QVBoxLayout(remote);
+    remoteLayout->setSpacing(4); // the page fits a 768 pixel screen with the status bar
     remoteLayout->addWidget(CreateStatusInfoGroup());
     remoteLayout->addWidget(CreateAnalogInputsGroup());
     remoteLayout->addWidget(CreateDigitalInputsGroup());
@@ -138,13 +140,23 @@ QWidget *TKSVMainForm::CreateDigitalInputsGroup()
 {
     GroupBox19 = Named(new QGroupBox(QStringLiteral("Digital Inputs / Outputs")), QStringLiteral("GroupBox19"));
     auto *layout = new QGridLayout(GroupBox19);
+    layout->setVerticalSpacing(2);
     for (int i = 0; i < int(CBDInp.size()); ++i) {
         CBDInp[i] = Named(new QCheckBox(GroupBox19), QStringLiteral("CBDInp%1").arg(i));
         CBDInp[i]->setEnabled(false);
         layout->addWidget(CBDInp[i], i % 4, i / 4);
     }
     ResetDigitalInputCaptions();
+    FitDigitalInputsGroup();
     return GroupBox19;
+}
+
+// The group is as wide as its boxes need; a long caption (the commissioning assistant's) is cut
+// at its edge rather than pushing the page past a 1024 pixel screen.
+void TKSVMainForm::FitDigitalInputsGroup()
+{
+    GroupBox19->setMinimumWidth(0);
+    GroupBox19->setMinimumWidth(GroupBox19->layout()->minimumSize().width());
 }
 
 QWidget *TKSVMainForm::CreateScopePage()
@@ -205,7 +217,10 @@ void TKSVMainForm::CreateStatusBar()
         {220, ""},
     }};
     for (int i = 0; i < int(panels.size()); ++i) {
-        auto *panel = Named(new QLabel(bar), QStringLiteral("SBarPanel%1").arg(i));
+        // The free-text panels (module ID, cursor read-outs) cut a long text short rather than
+        // grow over their neighbours.
+        QLabel *label = *panels[i].Longest ? new QLabel(bar) : new TElidedLabel(bar);
+        auto *panel = Named(label, QStringLiteral("SBarPanel%1").arg(i));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         if (*panels[i].Longest) {
@@ -217,13 +232,28 @@ void TKSVMainForm::CreateStatusBar()
             // way on a narrow one, rather than being pushed over their neighbours.
             panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             panel->setMaximumWidth(panels[i].Width);
+            panel->setProperty("DesignWidth", panels[i].Width);
             bar->addWidget(panel, panels[i].Width);
         }
         SBarPanels[i] = panel;
     }
+    SBarSamplePeriod = Named(new QLabel(bar), QStringLiteral("SBarSamplePeriod"));
+    SBarSamplePeriod->setFrameShape(QFrame::Panel);
+    SBarSamplePeriod->setFrameShadow(QFrame::Sunken);
+    SBarSamplePeriod->setToolTip(QStringLiteral("The time between two sets of samples as taken"));
+    bar->addWidget(SBarSamplePeriod);
+    SBarSamplePeriod->hide();
     LabelProgress = Named(new QLabel(bar), QStringLiteral("LabelProgress"));
     bar->addWidget(LabelProgress, 1);
     FProgressClear = new QTimer(this);
     FProgressClear->setSingleShot(true);
     connect(FProgressClear, &QTimer::timeout, LabelProgress, &QLabel::clear);
+    // Hard to overlook on any page while the PC drives the module's inputs.
+    SBarRemote = Named(new QLabel(QStringLiteral("REMOTE"), bar), QStringLiteral("SBarRemote"));
+    SBarRemote->setAlignment(Qt::AlignCenter);
+    SBarRemote->setStyleSheet(QStringLiteral("QLabel { background: #C00000; color: white; font-weight: bold; "
+                                             "padding: 0 8px; }"));
+    SBarRemote->setToolTip(QStringLiteral("Remote control is on: the PC drives the module's inputs"));
+    bar->addPermanentWidget(SBarRemote);
+    SBarRemote->hide();
 }

@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 void TKSVMainForm::NbMainChange(int Page)
@@ -57,10 +58,9 @@ void TKSVMainForm::NbMainChange(int Page)
     default:
         break;
     }
-    if (Page != pgScope) {
-        BtnStart->setEnabled(true);
-        BtnStop->setEnabled(false);
-    }
+    // Sampling goes on where it was left: a running scope can always be stopped.
+    BtnStart->setEnabled(!FKSVScope->RunScope());
+    BtnStop->setEnabled(FKSVScope->RunScope());
     const bool valid = FKSVModProt->CmdListValid();
     SBtnParamList->setEnabled(Page != pgParameter && !FKSVModProt->BootloaderMode());
     SBtnMonitor->setEnabled(Page != pgMonitor && valid);
@@ -73,10 +73,20 @@ void TKSVMainForm::NbMainChange(int Page)
 // Killing the timer waits for a sampling pass in progress, so the port is free afterwards.
 void TKSVMainForm::StopScopeTimer()
 {
+    FSamplePeriodShow->stop();
+    SBarSamplePeriod->hide();
     if (!FScopeTimer)
         return;
     FScopeTimer->Kill();
     FScopeTimer.reset();
+}
+
+// A pass that takes longer than the period (four channels at a low rate) shows here.
+void TKSVMainForm::ShowSamplePeriod()
+{
+    const double period = FKSVScope->AchievedSamplePeriodMs();
+    SBarSamplePeriod->setVisible(period > 0 && ScopeTimerActive());
+    SBarSamplePeriod->setText(QStringLiteral("Sample period: %1 ms").arg(qRound(period)));
 }
 
 // The sampling period: the offset of the hidden drop-down plus the time one sample needs on
@@ -101,6 +111,7 @@ void TKSVMainForm::StartScopeTimer()
     FScopeTimer = std::make_unique<TPeriodicTimer>();
     TKSVModCommProt *engine = FKSVModProt.get();
     FScopeTimer->Start(FScopeSamplePeriodMs, [engine](TPeriodicTimer *timer) { engine->ScopeTimerCallback(timer); });
+    FSamplePeriodShow->start();
 }
 
 void TKSVMainForm::RefreshRemoteControlPanel()
@@ -127,6 +138,7 @@ void TKSVMainForm::RefreshRemoteControlPanel()
         LabelTBarMin->clear();
         LabelTBarMax->clear();
     }
+    ShowRemoteState();
 }
 
 bool TKSVMainForm::ResumePolling()

@@ -178,6 +178,41 @@ void TKSVMainForm::ApplyRemoteCtrlBox()
     }
     RefreshRemoteControlPanel();
     BtnRemoteControl->setEnabled(CBoxRemoteCtrlEnable->isChecked());
+    ShowRemoteState();
+}
+
+void TKSVMainForm::ReleaseRemoteControl()
+{
+    const bool on = FKSVModProt->RemoteCtrlActive() || CBoxRemoteCtrlEnable->isChecked();
+    if (on && FKSVModProt->PortOpen())
+        FKSVModProt->SetRemoteCtrlEnabled(false);
+    ShowRemoteControlOff();
+}
+
+void TKSVMainForm::ShowRemoteControlOff()
+{
+    if (FEditedAnalogInput)
+        ShowAnalogInputEditing(FEditedAnalogInput, false);
+    FEditedAnalogInput = nullptr;
+    {
+        const QSignalBlocker quiet(CBoxRemoteCtrlEnable);
+        CBoxRemoteCtrlEnable->setChecked(false);
+    }
+    for (QLineEdit *edit : FAnalogInputEdits)
+        edit->setEnabled(false);
+    for (QCheckBox *box : FDigitalInputBoxes)
+        box->setEnabled(false);
+    TBarAnaInputs->setEnabled(false);
+    LabelTBarMin->clear();
+    LabelTBarMax->clear();
+    BtnRemoteControl->setEnabled(false);
+    ShowRemoteState();
+}
+
+void TKSVMainForm::ShowRemoteState()
+{
+    SBarRemote->setVisible(FKSVModProt->PortOpen() &&
+                           (FKSVModProt->RemoteCtrlActive() || CBoxRemoteCtrlEnable->isChecked()));
 }
 
 // The hidden "Stop Remote Control" button toggles the switch without asking.

@@ -13,12 +13,13 @@
 #include "scopecursordlg.h"
 #include "scoperecorder.h"
 #include "scopesettingscolumn.h"
+#include "safefilewriter.h"
 #include "scopetraceexport.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDateTime>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -59,10 +60,15 @@ void TKSVMainForm::ConnectScope()
     FKSVScope->OnCursorPosChanged = [this](TKSVScope *, const TCursorInfo &info) { ShowCursorInfo(info, true); };
     FScopeColumn->OnTimeScaleChanged = [this] { RefreshCursorInfo(true); };
     FScopeColumn->OnStarted = [this] { StartRecording(); };
+    FScopeColumn->OnStopped = [this] { FScopeRecorder->StopRecording(); };
     TScopeRecorder *recorder = FScopeRecorder.get();
     FKSVScope->OnScopeData = [recorder](const TASCIIProcDataObj *c1, const TASCIIProcDataObj *c2,
                                         const TASCIIProcDataObj *c3, const TASCIIProcDataObj *c4) {
         recorder->KSVScopeScopeData(c1, c2, c3, c4);
+    };
+    // Reported on the writer thread, shown on the window's.
+    recorder->OnWriteFailed = [this](const QString &text) {
+        QMetaObject::invokeMethod(this, [this, text] { ShowNotice(text); }, Qt::QueuedConnection);
     };
     connect(FScopeColumn->SaveToFileButton(), &QPushButton::clicked, this, &TKSVMainForm::SaveToFileButtonClick);
     FScopeCursorDlg = new TScopeCursorDlg(this);
@@ -139,10 +145,10 @@ void TKSVMainForm::ExportTracesClick()
     const QString path = TFileChooser::Choose(choice, this);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(TScopeTraceExport::Csv(*FKSVScope).toUtf8()) < 0)
-        AdvMessageDlg(QStringLiteral("The traces could not be written to %1.").arg(path), mkError, mbOK, this);
+    QString reason;
+    if (!TSafeFileWriter::Write(path, TScopeTraceExport::Csv(*FKSVScope).toUtf8(), reason))
+        AdvMessageDlg(QStringLiteral("The traces could not be written to %1: %2.").arg(path, reason), mkError, mbOK,
+                      this);
 }
 
 void TKSVMainForm::SaveScopePngClick()
@@ -155,15 +161,26 @@ void TKSVMainForm::SaveScopePngClick()
     choice.Filter = QStringLiteral("PNG (*.png)");
     choice.DefaultSuffix = QStringLiteral("png");
     const QString path = TFileChooser::Choose(choice, this);
-    if (!path.isEmpty() && !bitmap.save(path, "PNG"))
-        AdvMessageDlg(QStringLiteral("The picture could not be written to %1.").arg(path), mkError, mbOK, this);
+    if (path.isEmpty())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QString reason = QStringLiteral("the picture could not be encoded");
+    if (!bitmap.save(&buffer, "PNG") || !TSafeFileWriter::Write(path, png, reason))
+        AdvMessageDlg(QStringLiteral("The picture could not be written to %1: %2.").arg(path, reason), mkError, mbOK,
+                      this);
 }
 
 // --- recording ------------------------------------------------------------------------------
 
+// A new file chosen while the scope runs starts with its header.
 void TKSVMainForm::SaveToFileButtonClick()
 {
+    const QString before = FScopeRecorder->FileName();
     FScopeRecorder->SetFileName(FSaveScopeDataDlg->Execute());
+    if (FScopeRecorder->FileName() != before && FKSVScope->RunScope())
+        StartRecording();
 }
 
 // Start pressed: the scope already runs; a file that cannot be created is reported.
@@ -179,51 +196,66 @@ void TKSVMainForm::StartRecording()
 
 // --- printing -------------------------------------------------------------------------------
 
-void TKSVMainForm::PrintScope(QPrinter &Printer)
+// Distances are those of a 600 dpi page, scaled to the printer's resolution. The picture keeps
+// the display's proportions and takes what the page leaves beside the margins, the header and
+// the lines below it, in portrait and in landscape.
+bool TKSVMainForm::PrintScope(QPrinter &Printer)
 {
     QImage bitmap;
     if (!FKSVScope->CopyToBitmap(bitmap))
-        return;
+        return false;
     QPainter canvas;
     if (!canvas.begin(&Printer))
-        return; // printing errors end the print silently
+        return false;
     QFont font = canvas.font();
     font.setPointSize(10);
     canvas.setFont(font);
+    const double scale = canvas.device()->logicalDpiY() / 600.0;
+    auto px = [scale](int design) { return int(design * scale); };
     const int pageWidth = canvas.device()->width();
-    const QRect picture(QPoint(100, 300), QPoint(pageWidth - 100, pageWidth + 100));
+    const int pageHeight = canvas.device()->height();
     const int h = canvas.fontMetrics().height();
+    const int left = px(100);
     auto text = [&](int x, int y, const QString &line) {
-        canvas.drawText(QRect(x, y, pageWidth, 2 * h), Qt::AlignLeft | Qt::AlignTop, line);
+        canvas.drawText(QRect(x, y, pageWidth - x, 2 * h), Qt::AlignLeft | Qt::AlignTop, line);
     };
-    text(100, 100,
+    text(left, px(100),
          FApplInfo->ExtCompanyName + QStringLiteral("   - ") + FApplInfo->ExtProductName + QStringLiteral("   - ") +
              QStringLiteral("Oszilloskop Display at: ") +
              QDateTime::currentDateTime().toString(QStringLiteral("ddd, dd.MM.yyyy - hh:mm:ss")));
-    text(100, 100 + 2 * h, QStringLiteral("Module: ") + FKSVModProt->ModId());
-    canvas.drawImage(picture, bitmap);
-    int y = picture.bottom();
+    text(left, px(100) + 2 * h, QStringLiteral("Module: ") + FKSVModProt->ModId());
+
     const TCursors kinds = FKSVScope->CursorEnable();
+    int legendLines = 0;
+    for (int n = 1; n <= 4; ++n)
+        legendLines += !FKSVScope->Channel(n)->Signal().isEmpty();
+    const int top = std::max(px(300), px(100) + 4 * h);
+    const int below = (kinds ? px(50) : 0) + 2 * h * (1 + legendLines) + 2 * h;
+    const QSize room(pageWidth - 2 * left, pageHeight - top - below - px(100));
+    const QRect picture(QPoint(left, top), bitmap.size().scaled(room, Qt::KeepAspectRatio));
+    canvas.drawImage(picture, bitmap);
+
+    int y = picture.bottom();
     if (kinds) {
         TCursorInfo info;
         FKSVScope->GetCursorInfo(info);
         const int channel = FKSVScope->CursorChannel();
         const QString amplitude = kinds.testFlag(ckAmplitude) ? AmplitudeReadout(channel, info) : QString();
         const QString time = kinds.testFlag(ckTime) ? TimeReadout(channel, info) : QString();
-        y += 50;
-        text(100, y, (amplitude + QStringLiteral("   ") + time).trimmed());
+        y += px(50);
+        text(left, y, (amplitude + QStringLiteral("   ") + time).trimmed());
     }
     y += 2 * h;
-    text(100, y, QStringLiteral("Time base: %1 ms / DIV").arg(FKSVScope->TimeScalePerDiv()));
+    text(left, y, QStringLiteral("Time base: %1 ms / DIV").arg(FKSVScope->TimeScalePerDiv()));
     for (int n = 1; n <= 4; ++n) {
         const TKSVSCopeChaSettings *settings = FKSVScope->Channel(n);
         if (settings->Signal().isEmpty())
             continue;
         y += 2 * h;
-        canvas.fillRect(QRect(QPoint(100, y), QPoint(150, y + h)), ColorValueToQColor(settings->Color()));
-        text(175, y,
+        canvas.fillRect(QRect(QPoint(left, y), QPoint(px(150), y + h)), ColorValueToQColor(settings->Color()));
+        text(px(175), y,
              QStringLiteral("Cha.%1: ").arg(n) + settings->Signal() + QStringLiteral("   Vertical range from: ") +
                  FScopeColumn->LimitText(n, false) + QStringLiteral(" to ") + FScopeColumn->LimitText(n, true));
     }
-    canvas.end();
+    return canvas.end();
 }

@@ -124,10 +124,7 @@ void TKSVMainForm::PrintPage(int Mode)
     }
     case pgScope:
         TPrintRunner::Run(mode, QStringLiteral("KSV500 Scope"),
-                          [this](QPrinter &target) {
-                              PrintScope(target);
-                              return true;
-                          }, this, &error);
+                          [this](QPrinter &target) { return PrintScope(target); }, this, &error);
         break;
     case pgTerminal:
         TPrintRunner::Run(mode, QStringLiteral("KSV500"),

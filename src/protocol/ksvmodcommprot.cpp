@@ -471,7 +471,9 @@ void TKSVModCommProt::SetOperatingMode(TModCommMode Mode)
         break;
     case cmScope: {
         std::lock_guard lock(FTransactionLock);
-        FScopeTimeBase = QDateTime::currentDateTime();
+        FScopeStart = QDateTime::currentDateTime();
+        FScopeClockStart = std::chrono::steady_clock::now();
+        FScopeTimeBase = FScopeStart;
     }
         FTimer->StopTimer();
         break;

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -298,7 +299,11 @@ private:
     // Half duplex: typed keys whose copy from the line has not come back yet.
     QByteArray FTermLoopback;
     static constexpr qsizetype MaxTermLoopback = 4096;
-    QDateTime FScopeTimeBase;
+    QDateTime FScopeTimeBase; // when the latest scope pass began
+    // Scope time stamps are measured on the steady clock from the entry into cmScope, so a slow
+    // pass or a clock adjustment never bends the time axis.
+    QDateTime FScopeStart;
+    std::chrono::steady_clock::time_point FScopeClockStart;
     QString FRcmInfoText;
     QString FRcsInfoText;
     QString FModeInfoText;

@@ -38,6 +38,7 @@ bool ReadBoolean(const QString &text, bool &value)
 constexpr int ProcessValueTimeoutMs = 20;
 constexpr int RemoteTimeoutMs = 200;
 constexpr int ScopeFailLimit = 4;
+constexpr double MicrosecondsPerDay = 86400e6;
 
 // Splits a value answer that must carry exactly one integer; name receives the answer's name.
 bool SingleInteger(const QString &answer, QString &name, int32_t &value)
@@ -217,8 +218,11 @@ bool TKSVModCommProt::PollScope()
     std::lock_guard lock(FTransactionLock);
     if (!FCmdListValid || !FScope)
         return true;
-    FScopeTimeBase = FScopeTimeBase.addMSecs(FScope->DataSampleRate());
-    const double timeStamp = TBaseProcDataObj::TimeStampOf(FScopeTimeBase);
+    // The set's time is when its pass began, on the steady clock.
+    const auto sinceStart = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - FScopeClockStart).count();
+    FScopeTimeBase = FScopeStart.addMSecs(sinceStart / 1000);
+    const double timeStamp = TBaseProcDataObj::TimeStampOf(FScopeStart) + double(sinceStart) / MicrosecondsPerDay;
     std::array<QString, 4> signal;
     for (int ch = 0; ch < 4; ++ch)
         signal[ch] = FScope->Signal(ch);

@@ -185,6 +185,25 @@ TEST_F(FirmwareUpdateTest, ShortModeProgramsWithOneButton)
     EXPECT_EQ(LastFirmware(), image);
 }
 
+// An update started from the Monitor page: afterwards the module is identified again and the
+// page polls it as before.
+TEST_F(FirmwareUpdateTest, MonitorPagePollsAgainAfterTheUpdate)
+{
+    const QString image = FilePath("good.s19");
+    OpenWindow("[ZOLT]\nSFWUpdate=1\n[Application]\nLastFirmware=" + image.toUtf8() + "\n");
+    TTempConfigHome::WriteFile(image, Image(40));
+    Keys("Ctrl+A");
+    Keys("Ctrl+I");
+    ASSERT_TRUE(Engine()->CmdListValid());
+    Keys("Ctrl+M");
+    RunFromMenu([&] { Click(DlgButton("FWBtnProgram")); });
+    ASSERT_TRUE(Engine()->CmdListValid());
+    EXPECT_EQ(Engine()->OperatingMode(), cmMonitor);
+    Module()->Log().Clear();
+    EXPECT_TRUE(WaitFor([&] { return Module()->Log().Commands().contains("RC:S"); }, 10000))
+        << "a whole monitor pass";
+}
+
 // The transfer lets the event loop run: the bar moves, the remaining time counts down, and
 // neither Cancel nor Escape ends the dialog meanwhile.
 TEST_F(FirmwareUpdateTest, TransferKeepsTheDialogAliveAndCountsDown)

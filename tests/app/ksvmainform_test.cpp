@@ -1,6 +1,8 @@
 #include "mainformfixture.h"
 
+#include "elidedlabel.h"
 #include "infotextwords.h"
+#include "ksvscope.h"
 #include "ksvmonitorintf.h"
 #include "portaccess.h"
 #include "ui/params/paramstestutil.h"
@@ -112,6 +114,40 @@ TEST_F(MainFormTest, StatusPanelsSitSideBySideAtEveryWidth)
                 EXPECT_EQ(Find<QLabel>(QStringLiteral("SBarPanel%1").arg(i).toLatin1().constData())->width(), design);
         }
     }
+}
+
+// A long module ID and both cursor read-outs on a 1024 pixel window: the panels cut their texts
+// short ("...") and carry the whole text as tool tip; no panel covers another.
+TEST_F(MainFormTest, LongStatusTextsAreCutShortWithTheirToolTips)
+{
+    Open();
+    TSimOptions module;
+    module.Pacing = false;
+    module.IdText = "KSV-VALVE-AMPLIFIER 4711 V12.345 BUILD 2026-12-13 SERIAL 0123456789";
+    window->SimulatedPort().SetOptions(module);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+    window->KSVScope()->SetCursorEnable(ckAmplitude | ckTime);
+    Keys("Ctrl+Q");
+    window->resize(1024, 700);
+    QApplication::processEvents();
+    struct TLong {
+        int Panel;
+        QString Starts;
+    };
+    for (const TLong &l : {TLong{4, module.IdText}, TLong{5, "Cha. 1   y1: "}, TLong{6, "Cha. 1   t1: "}}) {
+        auto *panel = Find<TElidedLabel>(QStringLiteral("SBarPanel%1").arg(l.Panel).toLatin1().constData());
+        EXPECT_TRUE(panel->text().startsWith(l.Starts)) << l.Panel;
+        EXPECT_EQ(panel->toolTip(), panel->text()) << l.Panel;
+        EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->ShownText()), panel->contentsRect().width()) << l.Panel;
+    }
+    EXPECT_TRUE(Find<TElidedLabel>("SBarPanel4")->ShownText().endsWith(QChar(0x2026))) << "the ID is cut short";
+    int right = 0;
+    for (int i = 0; i < 7; ++i) {
+        const QWidget *panel = Find<QLabel>(QStringLiteral("SBarPanel%1").arg(i).toLatin1().constData());
+        EXPECT_GE(panel->x(), right) << "panel " << i << " covers its neighbour";
+        right = panel->geometry().right();
+    }
+    EXPECT_LE(right, window->width());
 }
 
 TEST_F(MainFormTest, ActionsCarryTheirHintsAndShortcuts)

@@ -3,6 +3,9 @@
 #include "ksvscopechasettings.h"
 #include "mainformfixture.h"
 #include "modprocessdata.h"
+#include "baseprocdataobj.h"
+#include "cursorinfo.h"
+#include "simoptions.h"
 #include "printchooser.h"
 #include "savescopedatadlg.h"
 #include "scopecursordlg.h"
@@ -16,6 +19,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QToolButton>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -143,6 +151,12 @@ TEST_F(MainFormScopeTest, LimitsWithoutManualEntry)
     TypeInto(Combo("CBCh1CustMin"), "a-2x5");
     EXPECT_EQ(Combo("CBCh1CustMin")->currentText(), "-25") << "letters never reach the box";
     EXPECT_EQ(Range(1), std::make_pair(13, 25));
+    // Two list values that give no range: refused.
+    TypeInto(Combo("CBCh1CustMin"), "0");
+    TypeInto(Combo("CBCh1CustMax"), "0");
+    EXPECT_EQ(Combo("CBCh1CustMax")->currentText(), "100");
+    EXPECT_EQ(Range(1), std::make_pair(10, 0));
+    EXPECT_EQ(Messages.size(), 1);
     // Choosing a signal resets the range.
     ASSERT_NO_FATAL_FAILURE(ChooseSignal(1, Name(0)));
     EXPECT_EQ(Range(1), std::make_pair(10, 0));
@@ -153,21 +167,34 @@ TEST_F(MainFormScopeTest, LimitsWithoutManualEntry)
 TEST_F(MainFormScopeTest, LimitsEnteredByHand)
 {
     ASSERT_NO_FATAL_FAILURE(OpenScopePage("[Scope]\nULimLLimManually=1\n"));
+    // A range that cannot be drawn (upper not at least 5 above lower) is refused with a
+    // message, and the box gets its last good value back.
     struct {
         const char *Box;
         const char *Typed;
         const char *Shown;
         std::pair<int, int> Range;
+        const char *Refused; // the range named in the message, or none
     } cases[] = {
-        {"CBCh2CustMax", "30", "30", {3, 0}},
-        {"CBCh2CustMax", "40000", "100", {10, 0}},
-        {"CBCh2CustMin", "-100", "-100", {20, 100}},
-        {"CBCh2CustMin", "100", "100", {0, 100}},
+        {"CBCh2CustMax", "30", "30", {3, 0}, nullptr},
+        {"CBCh2CustMax", "40000", "100", {10, 0}, nullptr},
+        {"CBCh2CustMin", "-100", "-100", {20, 100}, nullptr},
+        {"CBCh2CustMin", "100", "-100", {20, 100}, "from 100 to 100"},
+        {"CBCh2CustMax", "-200", "100", {20, 100}, "from -100 to -200"},
+        {"CBCh2CustMin", "98", "-100", {20, 100}, "from 98 to 100"},
     };
     for (const auto &c : cases) {
+        Messages.clear();
         TypeInto(Combo(c.Box), c.Typed);
         EXPECT_EQ(Combo(c.Box)->currentText(), c.Shown) << c.Typed;
         EXPECT_EQ(Range(2), c.Range) << c.Typed;
+        if (c.Refused)
+            EXPECT_EQ(Messages, QStringList{QStringLiteral("The range %1 cannot be drawn: the upper limit must lie at "
+                                                           "least 5 above the lower limit.")
+                                                .arg(c.Refused)})
+                << c.Typed;
+        else
+            EXPECT_TRUE(Messages.isEmpty()) << c.Typed;
     }
 }
 
@@ -256,7 +283,7 @@ TEST_F(MainFormScopeTest, RecordingToAFile)
     const QString path = FilePath("scope.txt");
     TSaveScopeDataDlg::SetAnswerer([&](TSaveScopeDataDlg &dialog) {
         dialog.EdtFilename()->setText(path);
-        return int(QDialog::Rejected); // the name counts however the dialog closes
+        return int(QDialog::Accepted);
     });
     QTest::mouseClick(Find<QPushButton>("SaveToFileButton"), Qt::LeftButton);
     TSaveScopeDataDlg::SetAnswerer({});
@@ -284,6 +311,104 @@ TEST_F(MainFormScopeTest, RecordingToAFile)
     for (const QString &line : text)
         dataLines += data.match(line).hasMatch() && line.size() == 23 + 40;
     EXPECT_GE(dataLines, 4);
+}
+
+// Leaving the page while the scope runs and coming back: sampling goes on and Stop stops it.
+TEST_F(MainFormScopeTest, RunningScopeCanBeStoppedAfterComingBack)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(1, Name(0)));
+    QTest::mouseClick(Find<QPushButton>("BtnStart"), Qt::LeftButton);
+    Keys("Ctrl+M");
+    Keys("Ctrl+Q");
+    EXPECT_FALSE(Find<QPushButton>("BtnStart")->isEnabled());
+    ASSERT_TRUE(Find<QPushButton>("BtnStop")->isEnabled());
+    ASSERT_TRUE(WhileSampling([&] { return Scope()->ChannelPoints(1).size() >= 2; }));
+    QTest::mouseClick(Find<QPushButton>("BtnStop"), Qt::LeftButton);
+    EXPECT_FALSE(Scope()->RunScope());
+    EXPECT_TRUE(Find<QPushButton>("BtnStart")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("BtnStop")->isEnabled());
+}
+
+// A recording file on a full disk: the status bar says so, the scope samples on.
+TEST_F(MainFormScopeTest, FailedRecordingIsShownAndSamplingGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(1, Name(0)));
+    window->ScopeRecorder().SetFileName("/dev/full");
+    QTest::mouseClick(Find<QPushButton>("BtnStart"), Qt::LeftButton);
+    auto *notice = Find<QLabel>("LabelProgress");
+    ASSERT_TRUE(WhileSampling([&] { return notice->text().startsWith("The recording file /dev/full could not be written"); }));
+    EXPECT_TRUE(notice->text().contains("No space left on device")) << notice->text().toStdString();
+    const size_t held = Scope()->ChannelPoints(1).size();
+    EXPECT_TRUE(WhileSampling([&] { return Scope()->ChannelPoints(1).size() >= held + 3; }));
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+// A file chosen while the scope runs starts with its header, before any sample.
+TEST_F(MainFormScopeTest, FileChosenWhileRunningStartsWithItsHeader)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(1, Name(0)));
+    QTest::mouseClick(Find<QPushButton>("BtnStart"), Qt::LeftButton);
+    const QString path = FilePath("late.txt");
+    TSaveScopeDataDlg::SetAnswerer([&](TSaveScopeDataDlg &dialog) {
+        dialog.EdtFilename()->setText(path);
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(Find<QPushButton>("SaveToFileButton"), Qt::LeftButton);
+    TSaveScopeDataDlg::SetAnswerer({});
+    auto lines = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).split("\r\n") : QStringList();
+    };
+    ASSERT_TRUE(WhileSampling([&] { return lines().size() >= 7; }));
+    QTest::mouseClick(Find<QPushButton>("BtnStop"), Qt::LeftButton);
+    const QStringList text = lines();
+    EXPECT_EQ(text[0], "");
+    EXPECT_EQ(text[1], QString(63, '='));
+    EXPECT_EQ(text[3], QString(63, '='));
+}
+
+// The recording file dialog: a save dialog for text files that can name a new file; Cancel
+// keeps the file before; an existing file is appended to only when the user agrees.
+TEST_F(MainFormScopeTest, ChoosingTheRecordingFile)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    TFileChoice asked;
+    TFileChooser::SetAnswerer([&](const TFileChoice &choice) {
+        asked = choice;
+        return FilePath("new.txt");
+    });
+    auto choose = [&](int result, bool viaButton, const QString &typed = {}) {
+        TSaveScopeDataDlg::SetAnswerer([&](TSaveScopeDataDlg &dialog) {
+            if (viaButton)
+                QTest::mouseClick(dialog.findChild<QToolButton *>("SBtnFilename"), Qt::LeftButton);
+            else
+                dialog.EdtFilename()->setText(typed);
+            return result;
+        });
+        QTest::mouseClick(Find<QPushButton>("SaveToFileButton"), Qt::LeftButton);
+        TSaveScopeDataDlg::SetAnswerer({});
+        return window->ScopeRecorder().FileName();
+    };
+    EXPECT_EQ(choose(QDialog::Rejected, true), "") << "Cancel changes nothing";
+    EXPECT_EQ(asked.Kind, TFileChoice::fcSave);
+    EXPECT_EQ(asked.Filter, "Text files (*.txt);;All files (*)");
+    EXPECT_EQ(asked.DefaultSuffix, "txt");
+    EXPECT_EQ(choose(QDialog::Accepted, true), FilePath("new.txt"));
+    EXPECT_TRUE(Messages.isEmpty()) << "a new file asks nothing";
+    TFileChooser::SetAnswerer({});
+
+    const QString old = FilePath("old.txt");
+    TTempConfigHome::WriteFile(old, "earlier recording\r\n");
+    MessageAnswers.push_back(mrNo);
+    EXPECT_EQ(choose(QDialog::Accepted, false, old), FilePath("new.txt"));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], "The file \"" + old + "\" already exists. The recording will be appended to it. Continue?");
+    MessageAnswers.push_back(mrYes);
+    EXPECT_EQ(choose(QDialog::Accepted, false, old), old);
+    EXPECT_EQ(TTempConfigHome::ReadFile(old), "earlier recording\r\n");
 }
 
 TEST_F(MainFormScopeTest, RecordingFileThatCannotBeCreated)
@@ -326,6 +451,80 @@ TEST_F(MainFormScopeTest, PrintingTheScope)
     EXPECT_LT(printed.indexOf("t1:"), printed.indexOf("Time base")) << "cursor line above the time base";
 }
 
+// The printed page in both orientations, rendered back from the PDF: the picture keeps the
+// display's proportions and stays on the page, and the cursor line, the time base and the whole
+// legend follow it on the page.
+namespace {
+
+class ScopePrintTest : public MainFormScopeTest, public ::testing::WithParamInterface<QPageLayout::Orientation> {};
+
+} // namespace
+
+TEST_P(ScopePrintTest, PictureKeepsItsProportionsAndEverythingFitsThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    for (int n = 1; n <= 4; ++n)
+        ASSERT_NO_FATAL_FAILURE(ChooseSignal(n, Name(n - 1)));
+    Scope()->SetCursorEnable(ckAmplitude | ckTime);
+    const QColor fill(0, 192, 192);
+    Scope()->SetDisplayColor(RgbColor(fill.red(), fill.green(), fill.blue()));
+    Scope()->PaintThread().DrawFrameNow();
+    const QString pdf = FilePath("page.pdf");
+    TPrintChooser::SetAnswerer([&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageOrientation(GetParam());
+        return true;
+    });
+    Keys("Ctrl+P");
+    TPrintChooser::SetAnswerer({});
+
+    constexpr int Dpi = 50;
+    QProcess render;
+    render.start("pdftoppm", {"-r", QString::number(Dpi), "-png", "-singlefile", pdf, FilePath("page")});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    const QImage page(FilePath("page.png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.width() > page.height(), GetParam() == QPageLayout::Landscape);
+    QRect picture;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) + std::abs(c.blue() - fill.blue()) < 30)
+                picture |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(picture.isEmpty());
+    const QSize shown = Find<QWidget>("PBoxScope")->size();
+    const double wanted = double(shown.width()) / shown.height();
+    EXPECT_NEAR(double(picture.width()) / picture.height(), wanted, wanted * 0.03);
+    EXPECT_TRUE(picture.width() > page.width() / 2 || picture.height() > page.height() / 2)
+        << "the picture uses the page";
+
+    // Where the words are, in points from the top of the page.
+    QProcess words;
+    words.start("pdftotext", {"-bbox", pdf, "-"});
+    ASSERT_TRUE(words.waitForFinished(30000));
+    const QString html = QString::fromUtf8(words.readAllStandardOutput());
+    auto bottomOf = [&](const QString &word) {
+        const QRegularExpression at(R"re(yMax="([0-9.]+)">)re" + QRegularExpression::escape(word) + "</word>");
+        const QRegularExpressionMatch match = at.match(html);
+        return match.hasMatch() ? match.captured(1).toDouble() : -1.0;
+    };
+    const double pageBottom = page.height() * 72.0 / Dpi;
+    const double pictureBottom = (picture.bottom() + 1) * 72.0 / Dpi;
+    for (const QString &word : {QStringLiteral("t1:"), QStringLiteral("base:"), QStringLiteral("Cha.4:")}) {
+        const double bottom = bottomOf(word);
+        EXPECT_GT(bottom, pictureBottom) << word.toStdString();
+        EXPECT_LT(bottom, pageBottom) << word.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, ScopePrintTest,
+                         ::testing::Values(QPageLayout::Portrait, QPageLayout::Landscape),
+                         [](const ::testing::TestParamInfo<QPageLayout::Orientation> &info) {
+                             return std::string(info.param == QPageLayout::Portrait ? "Portrait" : "Landscape");
+                         });
+
 // The traces as CSV: what the channels hold, in display units, with the signal names on top.
 TEST_F(MainFormScopeTest, ExportingTheTracesAsCsv)
 {
@@ -349,8 +548,129 @@ TEST_F(MainFormScopeTest, ExportingTheTracesAsCsv)
     EXPECT_EQ(last[0], "0");
     const TModProcCommand *first = Engine()->ProcessData()->ProcCommand(0);
     EXPECT_DOUBLE_EQ(last[1].toDouble(), points.back().Value / (first->CompFactor ? first->CompFactor : 1));
-    EXPECT_EQ(rows[rows.size() - 2].split(',')[0], QString::number(-Scope()->DataSampleRate()));
+    // The time of a set as it was taken, not a fixed step per set.
+    const qint64 gap = std::llround((points.back().TimeStamp - points[points.size() - 2].TimeStamp) * 86400e3);
+    EXPECT_EQ(rows[rows.size() - 2].split(',')[0], QString::number(-gap));
 }
+
+// At 9600 bit/s a pass over four channels takes longer than the sampling period. The trace and
+// the cursors follow the times the sets were taken, as the recording holds them, and the status
+// bar shows the period achieved.
+TEST_F(MainFormScopeTest, TimeAxisFollowsTheTimesTakenAt9600)
+{
+    Open();
+    TSimOptions module; // paced at 9600 bit/s
+    module.AnswerDelayMs = 12; // a module that takes its time to answer, as real ones do
+    window->SimulatedPort().SetOptions(module);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+    ASSERT_EQ(Engine()->BaudRate(), mb9600);
+    Keys("Ctrl+Q");
+    for (int n = 1; n <= 4; ++n)
+        ASSERT_NO_FATAL_FAILURE(ChooseSignal(n, Name(n - 1)));
+    const QString path = FilePath("slow.txt");
+    window->ScopeRecorder().SetFileName(path);
+    QTest::mouseClick(Find<QPushButton>("BtnStart"), Qt::LeftButton);
+    ASSERT_TRUE(WhileSampling([&] { return Scope()->ChannelPoints(1).size() >= 21; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return Find<QLabel>("SBarSamplePeriod")->isVisible(); }, 5000));
+    const QString shown = Find<QLabel>("SBarSamplePeriod")->text();
+    QTest::mouseClick(Find<QPushButton>("BtnStop"), Qt::LeftButton);
+    ASSERT_TRUE(window->ScopeRecorder().Flush(5000));
+
+    const std::vector<TChaDataPoint> points = Scope()->ChannelPoints(1);
+    const std::vector<QPoint> trace = Scope()->PaintThread().ChannelPolyline(0);
+    ASSERT_EQ(trace.size(), points.size());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<qint64> recorded;
+    for (const QString &line : QString::fromLatin1(file.readAll()).split("\r\n"))
+        if (line.size() == 63 && !line.contains("---"))
+            recorded << QDateTime::fromString(line.left(23), "dd.MM.yyyy hh:mm:ss:zzz").toMSecsSinceEpoch();
+    // The recorded time of the set a point came with.
+    auto recordedTime = [&](const TChaDataPoint &point) {
+        const qint64 taken = TBaseProcDataObj::DateTimeOf(point.TimeStamp).toMSecsSinceEpoch();
+        for (qint64 t : recorded)
+            if (std::abs(t - taken) <= 1)
+                return t;
+        ADD_FAILURE() << "no recorded line at " << taken;
+        return taken;
+    };
+    const size_t a = 1;
+    const size_t b = points.size() - 1;
+    const double recordedMs = double(recordedTime(points[b]) - recordedTime(points[a]));
+    const double period = recordedMs / double(b - a);
+    EXPECT_GT(period, window->ScopeSamplePeriodMs()) << "a pass takes longer than the sampling period";
+
+    Scope()->Cursors().Time1.X = trace[a].x();
+    Scope()->Cursors().Time2.X = trace[b].x();
+    TCursorInfo info;
+    Scope()->GetCursorInfo(info);
+    EXPECT_NEAR(info.DT, recordedMs, period) << "dt between the cursors laid on two samples";
+
+    const QRegularExpression periodText(R"(^Sample period: (\d+) ms$)");
+    const QRegularExpressionMatch match = periodText.match(shown);
+    ASSERT_TRUE(match.hasMatch()) << shown.toStdString();
+    EXPECT_NEAR(match.captured(1).toDouble(), period, period / 4);
+}
+
+// Exports that cannot be written completely say why and leave what was there: a device that is
+// full (/dev/full) and a disk that takes only a few bytes (a file size limit, which holds for
+// root too) while an older export sits in the file.
+namespace {
+
+struct TExportCase {
+    const char *Name;
+    const char *Action;
+    const char *Start;    // the start of the message
+    const char *TooLarge; // the reason when the disk takes too little
+};
+
+class ScopeExportFailureTest : public MainFormScopeTest, public ::testing::WithParamInterface<TExportCase> {
+protected:
+    void Export(const QString &path)
+    {
+        Messages.clear();
+        ChosenFiles.push_back(path);
+        Action(GetParam().Action)->trigger();
+    }
+};
+
+} // namespace
+
+TEST_P(ScopeExportFailureTest, ReasonShownAndOldFileKept)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(1, Name(0)));
+    const QString start = QString::fromLatin1(GetParam().Start);
+
+    Export("/dev/full");
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], start + "/dev/full: No space left on device.");
+
+    const QString path = FilePath("older");
+    TTempConfigHome::WriteFile(path, "the export before");
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit tight = before;
+    tight.rlim_cur = 8;
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    Export(path);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], start + path + ": " + GetParam().TooLarge + ".");
+    EXPECT_EQ(TTempConfigHome::ReadFile(path), "the export before");
+    EXPECT_EQ(QDir(filesDir.path()).entryList(QDir::Files), QStringList{"older"}) << "no scratch file left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, ScopeExportFailureTest,
+    ::testing::Values(TExportCase{"Csv", "PMIExportTraces", "The traces could not be written to ", "File too large"},
+                      TExportCase{"Png", "PMISaveScopePng", "The picture could not be written to ", "File too large"},
+                      // The PDF is drawn into a scratch file first, which the limit cuts short.
+                      TExportCase{"Pdf", "MMIExportPdf", "The PDF could not be written to ",
+                                  "the document was not completed"}),
+    [](const ::testing::TestParamInfo<TExportCase> &info) { return std::string(info.param.Name); });
 
 TEST_F(MainFormScopeTest, CopyingTheDisplay)
 {

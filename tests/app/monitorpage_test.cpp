@@ -14,8 +14,10 @@
 #include "osnamedled.h"
 #include "osthreadtimer_sl.h"
 #include "simlog.h"
+#include "fwupdatedlg.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTimer>
@@ -280,7 +282,12 @@ TEST_F(MonitorPageTest, TextThatIsNoNumberIsRestoredOnLeavingTheGroupWithoutASen
 // transactions, and the pass then goes on with the remaining values.
 TEST_F(MonitorPageTest, ClickDuringAPassIsServedBeforeThePassEnds)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenMonitorPage());
+    Open();
+    // At wire speed a pass takes several turns of the event loop; unpaced, the whole pass could
+    // end within one turn of the wait below, before the click.
+    window->SimulatedPort().SetOptions(TSimOptions{});
+    ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+    Keys("Ctrl+M");
     ASSERT_NO_FATAL_FAILURE(SwitchRemoteOn());
     Engine()->Timer()->StopTimer(); // the pass is started here, as the timer starts it
     ASSERT_TRUE(PassOver());
@@ -311,4 +318,129 @@ TEST_F(MonitorPageTest, OfflineDataFillsTheRows)
     ASSERT_EQ(Form()->InfoPanels().size(), 4);
     EXPECT_EQ(Form()->InfoPanels()[0]->Para()->text(), "W");
     EXPECT_EQ(Led(0)->LedText(), "READY");
+}
+
+namespace {
+
+// Every way the PC lets go of the module hands the inputs back first: "RC:M 0", the box
+// unticked, the "REMOTE" panel gone.
+enum TLetGo { lgDisconnect, lgClose, lgWindowManagerClose, lgAnotherPort, lgIdentify, lgFirmwareUpdate, lgClassicUpdate };
+
+struct TLetGoCase {
+    const char *Name;
+    TLetGo How;
+};
+
+const QString OtherPort = "/dev/ttyKSVNONE0";
+
+class RemoteReleaseTest : public MonitorPageTest, public ::testing::WithParamInterface<TLetGoCase> {
+protected:
+    void LetGo(TLetGo How)
+    {
+        switch (How) {
+        case lgDisconnect:
+            Keys("Ctrl+A");
+            break;
+        case lgClose:
+            window->close();
+            break;
+        case lgWindowManagerClose: {
+            QCloseEvent event;
+            QApplication::sendEvent(window.get(), &event);
+            break;
+        }
+        case lgAnotherPort:
+            ChoosePort(OtherPort);
+            break;
+        case lgIdentify:
+            Keys("Ctrl+I");
+            break;
+        case lgFirmwareUpdate:
+            QTimer::singleShot(0, window.get(), [this] { window->FWUpdateDlg()->done(QDialog::Rejected); });
+            Action("MMIFirmwareUpdate")->trigger();
+            break;
+        case lgClassicUpdate:
+            MessageAnswers.push_back(mrYes);
+            Action("MMIEnableFWUpdate")->trigger();
+            break;
+        }
+    }
+};
+
+} // namespace
+
+TEST_P(RemoteReleaseTest, RemoteControlIsSwitchedOffFirst)
+{
+    Open({OtherPort});
+    ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+    Keys("Ctrl+M");
+    ASSERT_NO_FATAL_FAILURE(SwitchRemoteOn());
+    auto *remote = Find<QLabel>("SBarRemote");
+    EXPECT_TRUE(remote->isVisibleTo(window.get()));
+    ASSERT_TRUE(PassOver());
+    Module()->Log().Clear();
+    LetGo(GetParam().How);
+    EXPECT_TRUE(Writes().contains("RC:M 0")) << Module()->Log().Commands().join(", ").toStdString();
+    EXPECT_FALSE(Module()->Module().RemoteActive());
+    EXPECT_FALSE(Find<QCheckBox>("CBoxRemoteCtrlEnable")->isChecked());
+    EXPECT_FALSE(remote->isVisibleTo(window.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LetGo, RemoteReleaseTest,
+    ::testing::Values(TLetGoCase{"Disconnect", lgDisconnect}, TLetGoCase{"Close", lgClose},
+                      TLetGoCase{"WindowManagerClose", lgWindowManagerClose},
+                      TLetGoCase{"AnotherPort", lgAnotherPort}, TLetGoCase{"Identify", lgIdentify},
+                      TLetGoCase{"FirmwareUpdate", lgFirmwareUpdate},
+                      TLetGoCase{"ClassicFirmwareUpdate", lgClassicUpdate}),
+    [](const ::testing::TestParamInfo<TLetGoCase> &info) { return std::string(info.param.Name); });
+
+// Tuning an axis: the input is driven on the Monitor page and the response watched on the Scope
+// page; remote control stays on and says so on every page.
+TEST_F(MonitorPageTest, RemoteControlStaysOnAcrossThePagesAndShowsOnEach)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenMonitorPage());
+    ASSERT_NO_FATAL_FAILURE(SwitchRemoteOn());
+    auto *remote = Find<QLabel>("SBarRemote");
+    for (const char *keys : {"Ctrl+Q", "Ctrl+L", "Ctrl+T", "Ctrl+M"}) {
+        Keys(keys);
+        EXPECT_TRUE(remote->isVisible()) << keys;
+        EXPECT_EQ(remote->text(), "REMOTE");
+        EXPECT_TRUE(Module()->Module().RemoteActive()) << keys;
+    }
+    EXPECT_TRUE(Find<QCheckBox>("CBoxRemoteCtrlEnable")->isChecked());
+    EXPECT_FALSE(Writes().contains("RC:M 0"));
+}
+
+// Identifying again from the Monitor page: the read-outs go on moving.
+TEST_F(MonitorPageTest, PagePollsAgainAfterIdentifyingFromIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenMonitorPage());
+    ASSERT_TRUE(PassOver());
+    Keys("Ctrl+I");
+    ASSERT_TRUE(Engine()->CmdListValid());
+    EXPECT_EQ(Engine()->OperatingMode(), cmMonitor);
+    const TKSVMonitorInfoPanel *row = Form()->InfoPanels().value(0);
+    ASSERT_NE(row, nullptr);
+    QStringList seen;
+    EXPECT_TRUE(WaitFor([&] {
+        if (!seen.contains(row->Data()->text()))
+            seen << row->Data()->text();
+        return seen.size() >= 3;
+    }, 10000)) << seen.join(", ").toStdString();
+}
+
+TEST_F(MonitorPageTest, LostPortWhileRemoteControlIsOnSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenMonitorPage());
+    ASSERT_NO_FATAL_FAILURE(SwitchRemoteOn());
+    ASSERT_TRUE(PassOver());
+    Module()->InjectFault(TModuleSimulator::sfHangupInAnswer);
+    uint16_t code = 0;
+    EXPECT_FALSE(Engine()->ReadAccessCode(code));
+    ASSERT_TRUE(WaitFor([&] { return Panel(0) == "port closed"; }, 10000));
+    EXPECT_EQ(Find<QLabel>("LabelProgress")->text(),
+              "The port Simulated module was lost while remote control was on: the module may still be under "
+              "remote control until it is power-cycled or reconnected");
+    EXPECT_FALSE(Find<QCheckBox>("CBoxRemoteCtrlEnable")->isChecked());
 }

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QSet>
 #include <QTimer>
 
@@ -45,8 +46,11 @@ public:
     {
         std::lock_guard lock(Lock);
         ++Passes;
-        for (int ch = 0; ch < 4; ++ch)
+        for (int ch = 0; ch < 4; ++ch) {
             Filled[ch] = samples[ch] != nullptr;
+            if (samples[ch])
+                Stamp = samples[ch]->TimeStamp;
+        }
     }
     int DataSampleRate() const override { return 50; }
     QString Signal(int channel) const override { return Signals[channel]; }
@@ -54,6 +58,7 @@ public:
     std::mutex Lock;
     int Passes = 0;
     std::array<bool, 4> Filled{};
+    double Stamp = 0; // of the latest set
 };
 
 class LiveDataTest : public ::testing::Test {
@@ -212,12 +217,25 @@ TEST_F(LiveDataTest, ScopePassFillsTheFirstChannelOfASignalOnly)
     const QString name = engine.ProcessData()->GetString(0);
     scope.Signals = {name, QString(), name, QString()};
     engine.SetOperatingMode(cmScope);
-    const QDateTime before = engine.ScopeTimeBase();
     EXPECT_TRUE(engine.PollScope());
     EXPECT_EQ(scope.Filled, (std::array<bool, 4>{true, false, false, false}));
-    EXPECT_EQ(before.msecsTo(engine.ScopeTimeBase()), scope.DataSampleRate());
     EXPECT_EQ(SentCount(name), 1);
     EXPECT_FALSE(engine.ScopeFetchBusy());
+}
+
+// A set carries the time its pass began, measured, not one period after the set before: a pass
+// late by 300 ms shows 300 ms later on the time axis.
+TEST_F(LiveDataTest, ScopeSetsCarryTheTimeTheyWereTaken)
+{
+    Identify();
+    scope.Signals = {engine.ProcessData()->GetString(0), {}, {}, {}};
+    engine.SetOperatingMode(cmScope);
+    ASSERT_TRUE(engine.PollScope());
+    const double first = scope.Stamp;
+    EXPECT_LE(std::abs(TBaseProcDataObj::DateTimeOf(first).msecsTo(engine.ScopeTimeBase())), 1);
+    QThread::msleep(300);
+    ASSERT_TRUE(engine.PollScope());
+    EXPECT_GE((scope.Stamp - first) * 86400e3, 299.0);
 }
 
 TEST_F(LiveDataTest, FourFailedScopePassesKillTheSamplingTimer)

@@ -38,6 +38,7 @@ TSimOptions ParseOptions(const QCoreApplication &app)
         {"garble", "Fraction of output bytes replaced by garbage.", "fraction", "0"},
         {"seed", "Random seed.", "n", "1"},
         {"erase-ms", "Duration of the boot loader's erase.", "ms", "1500"},
+        {"answer-delay", "Time the module takes before it answers a command.", "ms", "0"},
     };
     parser.addOptions(options);
     parser.process(app);
@@ -66,6 +67,7 @@ TSimOptions ParseOptions(const QCoreApplication &app)
     o.Garble = parser.value("garble").toDouble();
     o.Seed = parser.value("seed").toUInt();
     o.EraseMs = parser.value("erase-ms").toInt();
+    o.AnswerDelayMs = parser.value("answer-delay").toInt();
     if (!QList<int>{9600, 19200, 38400, 57600, 115200}.contains(o.BaudRate))
         throw std::runtime_error("--baud must be 9600, 19200, 38400, 57600 or 115200");
     return o;

@@ -86,6 +86,11 @@ void TSimLine::Execute()
     } else {
         reply = FModule.Execute(line);
     }
+    if (FOptions.AnswerDelayMs > 0) {
+        // The answer is ready only after the pause, however the echo was paced.
+        std::this_thread::sleep_for(std::chrono::milliseconds(FOptions.AnswerDelayMs));
+        FPty.SetReadyTime(std::chrono::steady_clock::now());
+    }
     FPty.Send(reply.Text);
     if (reply.NewRate && reply.NewRate != FPty.Rate()) {
         FPty.SetRate(reply.NewRate);

@@ -9,6 +9,7 @@ struct TSimOptions {
     bool HalfDuplex = false;      // half duplex always runs at 19200 bit/s
     bool Pacing = true;           // send each byte at its wire time (10 bits at the current rate)
     bool StrictLine = false;      // bytes the PC wrote before a speed change that arrive after it are noise
+    int AnswerDelayMs = 0;        // time the module takes after a command line before it answers
     QString Prompt = "CMD>";
     int BrMax = 115200;           // "BR n" above this rate is refused
     QString Password = "zolt2024";

@@ -2,12 +2,13 @@
 
 #include "filechooser.h"
 #include "printchooser.h"
+#include "safefilewriter.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 
 // The print dialog goes through the one chooser the window's prints share, so tests answer it
 // in one place.
@@ -16,8 +17,8 @@ bool TPrintRunner::Confirmed(QPrinter &Printer, QWidget *Parent)
     return TPrintChooser::Execute(Printer, Parent);
 }
 
-// The printer's PDF engine only says that it could not draw; the file is tried first, so the
-// user learns why (no such folder, no permission), and checked afterwards.
+// A PDF is drawn into a scratch file and replaces the chosen file only when it is complete, so
+// a full disk or a missing folder never leaves a cut-off document where a good one was.
 bool TPrintRunner::WritePdf(QPrinter &Printer, const QString &File, const TPaint &Paint, QString *Error)
 {
     const auto fail = [&](const QString &why) {
@@ -25,19 +26,23 @@ bool TPrintRunner::WritePdf(QPrinter &Printer, const QString &File, const TPaint
             *Error = QStringLiteral("The PDF could not be written to %1: %2.").arg(QDir::toNativeSeparators(File), why);
         return false;
     };
-    QFile probe(File);
-    const bool existed = probe.exists();
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) // appending keeps an existing file
-        return fail(probe.errorString());
-    probe.close();
-    if (!existed)
-        probe.remove();
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return fail(QStringLiteral("no room for a scratch file"));
+    const QString drawnFile = scratch.filePath(QStringLiteral("print.pdf"));
     Printer.setOutputFormat(QPrinter::PdfFormat);
+    Printer.setOutputFileName(drawnFile);
+    const bool painted = Paint(Printer);
     Printer.setOutputFileName(File);
-    if (!Paint(Printer))
+    if (!painted)
         return fail(QStringLiteral("the pages could not be drawn"));
-    if (QFileInfo(File).size() == 0)
-        return fail(QStringLiteral("the file stayed empty"));
+    QFile drawn(drawnFile);
+    const QByteArray pdf = drawn.open(QIODevice::ReadOnly) ? drawn.readAll() : QByteArray();
+    if (!pdf.startsWith("%PDF") || !pdf.trimmed().endsWith("%%EOF"))
+        return fail(QStringLiteral("the document was not completed"));
+    QString reason;
+    if (!TSafeFileWriter::Write(File, pdf, reason))
+        return fail(reason);
     return true;
 }
 
@@ -50,6 +55,8 @@ bool TPrintRunner::Run(TMode Mode, const QString &DocName, const TPaint &Paint, 
         if (!Confirmed(printer, Parent))
             return false;
         printer.setDocName(DocName); // the dialog may have replaced it
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            return WritePdf(printer, printer.outputFileName(), Paint, Error);
         return Paint(printer);
     case pmPreview: {
         QPrintPreviewDialog preview(&printer, Parent);

@@ -8,9 +8,14 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr TColor DefaultChannelColors[] = {clBlue, clRed, clGreen, clBlack};
+constexpr double MsecsPerDay = 86400e3;
+// Weight of the newest gap in the running average of the sample period.
+constexpr double PeriodWeight = 0.2;
 
 } // namespace
 
@@ -60,8 +65,11 @@ void TKSVScope::SetEnabled(bool Value)
     if (Value == FEnabled)
         return;
     FEnabled = Value;
-    if (Value)
+    if (Value) {
         FThread->ClearData();
+        FLastSetStamp = 0;
+        FAchievedPeriodMs = 0;
+    }
     FThread->SetActive(Value);
 }
 
@@ -80,11 +88,27 @@ void TKSVScope::AssignProcessData(const TModProcessData *ProcessData)
 
 void TKSVScope::AddChannelSamples(const std::array<const TASCIIProcDataObj *, 4> &Samples)
 {
+    NoteSetTime(Samples);
     if (!FRunScope)
         return;
     FThread->AddChannelSamples(Samples);
     if (OnScopeData)
         OnScopeData(Samples[0], Samples[1], Samples[2], Samples[3]);
+}
+
+// Runs on the sampling thread only; the window reads the average.
+void TKSVScope::NoteSetTime(const std::array<const TASCIIProcDataObj *, 4> &Samples)
+{
+    const auto taken = std::find_if(Samples.begin(), Samples.end(), [](const auto *s) { return s != nullptr; });
+    if (taken == Samples.end())
+        return;
+    const double stamp = (*taken)->TimeStamp;
+    const double last = FLastSetStamp.exchange(stamp);
+    if (last <= 0 || stamp <= last)
+        return;
+    const double gap = (stamp - last) * MsecsPerDay;
+    const double average = FAchievedPeriodMs;
+    FAchievedPeriodMs = average <= 0 ? gap : average + PeriodWeight * (gap - average);
 }
 
 void TKSVScope::AddSample(const TBaseProcDataObj *Sample)
@@ -245,9 +269,12 @@ void TKSVScope::RedrawCursors()
 
 // --- cursors ----------------------------------------------------------------------------
 
+// Light lines on a dark background, dark ones on a light background: visible on screen, in the
+// copy and on paper.
 void TKSVScope::DrawCursors(QPainter &Canvas, int Width, int Height) const
 {
-    Canvas.setPen(QPen(Qt::black, 1));
+    const bool dark = qGray(ColorValueToQColor(FDisplayColor).rgb()) < 128;
+    Canvas.setPen(QPen(dark ? Qt::white : Qt::black, 1));
     if (FCursorEnable.testFlag(ckAmplitude)) {
         Canvas.drawLine(0, FCursors.Amplitude1.Y, Width, FCursors.Amplitude1.Y);
         Canvas.drawLine(0, FCursors.Amplitude2.Y, Width, FCursors.Amplitude2.Y);

@@ -48,6 +48,9 @@ public:
     int DataSampleRate() const override { return FDataSampleRate; }
     QString Signal(int Channel) const override;
     void AddSample(const TBaseProcDataObj *Sample);
+    // The time between two sets of samples as taken (a running average, in ms); 0 until two
+    // sets arrived after the scope was switched on.
+    double AchievedSamplePeriodMs() const { return FAchievedPeriodMs; }
 
     TPaintBox *DestPaintBox() const { return FDestPaintBox; }
     void SetDestPaintBox(TPaintBox *Box);
@@ -102,6 +105,7 @@ private:
     void DrawCursors(QPainter &Canvas, int Width, int Height) const;
     // Shows the cursors again; the next paint copies the frame first.
     void RedrawCursors();
+    void NoteSetTime(const std::array<const TASCIIProcDataObj *, 4> &Samples);
 
     std::unique_ptr<TScopePaintThread> FThread;
     std::array<std::unique_ptr<TKSVSCopeChaSettings>, 4> FChannels;
@@ -122,4 +126,6 @@ private:
     TScopeCursor *FGrabbed = nullptr;
     QPoint FLastMouse;
     std::atomic<bool> FPaintPending{false};
+    std::atomic<double> FLastSetStamp{0};
+    std::atomic<double> FAchievedPeriodMs{0};
 };

@@ -1,5 +1,6 @@
 #include "savescopedatadlg.h"
 
+#include "advmessagedlg.h"
 #include "filechooser.h"
 
 #include <QFileInfo>
@@ -41,13 +42,16 @@ TSaveScopeDataDlg::TSaveScopeDataDlg(QWidget *Parent) : TOKBottomDlg(Parent)
     layout->addLayout(row);
 }
 
-// Only an existing file can be chosen here; a new name is typed into the edit.
+// A save dialog: a new file can be named as well as an existing one chosen. Appending is asked
+// about when the dialog closes, not here.
 void TSaveScopeDataDlg::SBtnFilenameClick()
 {
     TFileChoice choice;
-    choice.Kind = TFileChoice::fcOpen;
-    choice.Filter = QStringLiteral("Modulparameter (*.txt)");
-    choice.DefaultSuffix = QStringLiteral("par");
+    choice.Kind = TFileChoice::fcSave;
+    choice.Caption = QStringLiteral("Save (real time) to file");
+    choice.Filter = QStringLiteral("Text files (*.txt);;All files (*)");
+    choice.DefaultSuffix = QStringLiteral("txt");
+    choice.ConfirmOverwrite = false;
     choice.Dir = FLastChosen.isEmpty() ? QString() : QFileInfo(FLastChosen).absolutePath();
     const QString chosen = TFileChooser::Choose(choice, this);
     if (chosen.isEmpty())
@@ -58,11 +62,19 @@ void TSaveScopeDataDlg::SBtnFilenameClick()
 
 QString TSaveScopeDataDlg::Execute()
 {
-    if (Answerer())
-        Answerer()(*this);
-    else
-        exec();
-    return FEdtFilename->text();
+    const QString before = FEdtFilename->text();
+    const int result = Answerer() ? Answerer()(*this) : exec();
+    const QString chosen = FEdtFilename->text().trimmed();
+    const bool appends = !chosen.isEmpty() && chosen != before && QFileInfo::exists(chosen);
+    if (result != QDialog::Accepted ||
+        (appends && AdvMessageDlg(QStringLiteral("The file \"%1\" already exists. The recording will be appended "
+                                                 "to it. Continue?").arg(chosen),
+                                  mkConfirmation, mbYes | mbNo, this) != mrYes)) {
+        FEdtFilename->setText(before);
+        return before;
+    }
+    FEdtFilename->setText(chosen);
+    return chosen;
 }
 
 void TSaveScopeDataDlg::SetAnswerer(TAnswerer Answerer_)

@@ -13,7 +13,9 @@ class TSaveScopeDataDlg : public TOKBottomDlg {
 public:
     explicit TSaveScopeDataDlg(QWidget *Parent = nullptr);
 
-    // Shows the dialog modally; the name in the edit counts however it is closed.
+    // Shows the dialog modally and returns the recording file: the name in the edit when closed
+    // with OK, the name before when cancelled. An existing file is appended to, which the user
+    // confirms first; a No keeps the name before.
     QString Execute();
 
     QLineEdit *EdtFilename() const { return FEdtFilename; }

@@ -17,12 +17,31 @@ TScopeChannel *TScopeChannelList::Channels(int i) const
     return dynamic_cast<TScopeChannel *>(GetObject(i));
 }
 
-void TScopeChannelList::Trim(TScopeChannel &Channel, int SampleRateMs) const
+namespace {
+
+constexpr double MsecsPerDay = 86400e3;
+
+} // namespace
+
+double TScopeChannelList::LatestTimeStamp() const
 {
-    if (SampleRateMs <= 0)
-        return;
-    const size_t keep = size_t(TimeScalePerDiv) * 10 / size_t(SampleRateMs) + 1;
-    while (Channel.Points.size() > keep)
+    double latest = 0;
+    for (int i = 0; i < ChannelCount; ++i)
+        if (const TScopeChannel *channel = Channels(i); channel && !channel->Points.empty())
+            latest = std::max(latest, channel->Points.back().TimeStamp);
+    return latest;
+}
+
+void TScopeChannelList::Trim(TScopeChannel &Channel, int SampleRateMs, double Latest) const
+{
+    if (SampleRateMs > 0) {
+        const size_t keep = 2 * (size_t(TimeScalePerDiv) * 10 / size_t(SampleRateMs) + 1);
+        while (Channel.Points.size() > keep)
+            Channel.Points.pop_front();
+    }
+    const double windowMs = 10.0 * TimeScalePerDiv;
+    // A microsecond of slack: the day fractions of the time stamps are not exact.
+    while (!Channel.Points.empty() && (Latest - Channel.Points.front().TimeStamp) * MsecsPerDay > windowMs + 1e-3)
         Channel.Points.pop_front();
 }
 
@@ -33,7 +52,8 @@ bool TScopeChannelList::GetPolyline(int Position, int SampleRateMs, int Width, i
     TScopeChannel *channel = Channels(Position);
     if (!channel)
         return false;
-    Trim(*channel, SampleRateMs);
+    const double latest = LatestTimeStamp();
+    Trim(*channel, SampleRateMs, latest);
     const TScopeGeometry g = TScopeGeometry::Of(Width, Height);
     const int count = int(channel->Points.size());
     Points.resize(size_t(count));
@@ -52,9 +72,8 @@ bool TScopeChannelList::GetPolyline(int Position, int SampleRateMs, int Width, i
         }
         int x = g.L;
         if (timeMaps) {
-            const int32_t age = int32_t(count - k - 1);
-            const int32_t span = age * SampleRateMs * g.DivW;
-            const int offset = int(std::trunc(double(span) / TimeScalePerDiv + 0.5));
+            const double ageMs = (latest - channel->Points[size_t(k)].TimeStamp) * MsecsPerDay;
+            const int offset = int(std::trunc(ageMs * g.DivW / TimeScalePerDiv + 0.5));
             x = std::clamp(10 * g.DivW + g.L - offset, g.L, right);
         }
         Points[size_t(k)] = QPoint(x, y);

@@ -19,11 +19,14 @@ public:
     TScopeChannel *Channels(int i) const;
     uint16_t TimeScalePerDiv = 1000;
 
-    // Trims the channel at Position to the points that cover the ten divisions (sample period
-    // SampleRateMs) and maps them into a Width x Height picture: the latest on the right grid
-    // edge, older ones further left, values outside the grid on its top or bottom line.
-    // False without such a channel.
+    // Trims the channel at Position to the points that cover the ten divisions and maps them
+    // into a Width x Height picture by the time each was taken: the latest set of any channel on
+    // the right grid edge, older points further left by their age, values outside the grid on
+    // its top or bottom line. False without such a channel.
     bool GetPolyline(int Position, int SampleRateMs, int Width, int Height, std::vector<QPoint> &Points);
-    // Drops the oldest points beyond what ten divisions hold.
-    void Trim(TScopeChannel &Channel, int SampleRateMs) const;
+    // Drops the points older than ten divisions before Latest, and keeps at most twice the
+    // points ten divisions hold at the nominal sample period SampleRateMs.
+    void Trim(TScopeChannel &Channel, int SampleRateMs, double Latest) const;
+    // The time stamp of the newest point of any channel; 0 when all are empty.
+    double LatestTimeStamp() const;
 };

@@ -273,7 +273,7 @@ void TScopePaintThread::AddSample(const TBaseProcDataObj *Sample)
         } else {
             channel->Points.push_back({Sample->TimeStamp, double(Sample->GetValue(channel->DataIndex()))});
         }
-        FChannels.Trim(*channel, FSampleRate);
+        FChannels.Trim(*channel, FSampleRate, channel->Points.back().TimeStamp);
     }
 }
 
@@ -285,7 +285,7 @@ void TScopePaintThread::AddChannelSamples(const std::array<const TASCIIProcDataO
             continue;
         TScopeChannel *channel = FChannels.Channels(i);
         channel->Points.push_back({Samples[size_t(i)]->TimeStamp, double(Samples[size_t(i)]->Value)});
-        FChannels.Trim(*channel, FSampleRate);
+        FChannels.Trim(*channel, FSampleRate, channel->Points.back().TimeStamp);
     }
 }
 
@@ -296,6 +296,14 @@ std::vector<TChaDataPoint> TScopePaintThread::ChannelPoints(int Channel) const
     if (!channel)
         return {};
     return {channel->Points.begin(), channel->Points.end()};
+}
+
+std::vector<QPoint> TScopePaintThread::ChannelPolyline(int Channel)
+{
+    std::lock_guard lock(FLock);
+    std::vector<QPoint> points;
+    FChannels.GetPolyline(Channel, std::max(1, int(FSampleRate)), FWidth, FHeight, points);
+    return points;
 }
 
 int TScopePaintThread::ChannelDataIndex(int Channel) const
@@ -344,11 +352,13 @@ void TScopePaintThread::DrawBackground()
         }
     }
     const int labelHeight = p.fontMetrics().height();
+    // Black time labels, or white ones on a dark background where black would not show.
+    const QColor timeLabels = qGray(FDisplayColor.rgb()) < 128 ? Qt::white : Qt::black;
     for (int i = 1; i <= 11; ++i) {
         const int x = (i - 1) * g.DivW + g.L;
         p.setPen(i == 1 || i == 11 ? solid : dotted);
         p.drawLine(x, g.T, x, g.Bottom());
-        p.setPen(Qt::black);
+        p.setPen(timeLabels);
         const double seconds = double(-(11 - i) * int(FTimeScale)) / 1000.0;
         p.drawText(QRect(x - 16, g.Bottom() + 5, LabelBoxWidth, labelHeight), Qt::AlignLeft | Qt::AlignTop,
                    QString::asprintf("%1.1f s", seconds));

@@ -70,6 +70,8 @@ public:
 
     // What a channel holds now, for the cursors, exports and tests.
     std::vector<TChaDataPoint> ChannelPoints(int Channel) const;
+    // Where the channel's trace runs in the picture now, one point per stored sample.
+    std::vector<QPoint> ChannelPolyline(int Channel);
     int ChannelDataIndex(int Channel) const;
     int ChannelCompFactor(int Channel) const;
     int SampleRate() const { return FSampleRate; }

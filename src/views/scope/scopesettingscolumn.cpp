@@ -93,6 +93,7 @@ QWidget *TScopeSettingsColumn::CreateChannelGroup(int Channel)
     SetShapeColor(i);
 
     auto *form = new QFormLayout(group);
+    form->setVerticalSpacing(2); // the column fits a 768 pixel screen with the status bar
     form->setContentsMargins(4, 2, 4, 2);
     auto *signalRow = new QHBoxLayout;
     signalRow->addWidget(signal, 1);
@@ -199,6 +200,8 @@ void TScopeSettingsColumn::ResetRange(int Channel)
         FMin[size_t(Channel)]->setCurrentIndex(FMin[size_t(Channel)]->findText("0"));
         FMax[size_t(Channel)]->setCurrentIndex(FMax[size_t(Channel)]->findText("100"));
     }
+    FGoodMin[size_t(Channel)] = QStringLiteral("0");
+    FGoodMax[size_t(Channel)] = QStringLiteral("100");
     TKSVSCopeChaSettings *settings = FScope->Channel(Channel + 1);
     settings->SetYScalePerDiv(10);
     settings->SetYZeroOffset(0);
@@ -223,10 +226,26 @@ void TScopeSettingsColumn::CBChCustScaleChange(QComboBox *Sender)
     const int channel = Sender->objectName().at(4).digitValue();
     if (channel < 1 || channel > 4)
         return;
-    const int lower = FMin[size_t(channel - 1)]->currentText().toInt();
-    const int upperValue = FMax[size_t(channel - 1)]->currentText().toInt();
+    const size_t n = size_t(channel - 1);
+    const int lower = FMin[n]->currentText().toInt();
+    const int upperValue = FMax[n]->currentText().toInt();
+    const int scale = int(std::trunc((upperValue - lower) / 10.0 + 0.5));
+    if (scale <= 0) {
+        // Nothing could be drawn in such a range: the box gets its last good value back first,
+        // so the focus leaving it for the message finds a good range.
+        const QSignalBlocker quiet(Sender);
+        Sender->setEditText(upper ? FGoodMax[n] : FGoodMin[n]);
+        AdvMessageDlg(QStringLiteral("The range from %1 to %2 cannot be drawn: the upper limit must lie at least 5 "
+                                     "above the lower limit.")
+                          .arg(lower)
+                          .arg(upperValue),
+                      mkWarning, mbOK, this);
+        return;
+    }
+    FGoodMin[n] = FMin[n]->currentText();
+    FGoodMax[n] = FMax[n]->currentText();
     TKSVSCopeChaSettings *settings = FScope->Channel(channel);
-    settings->SetYScalePerDiv(int(std::trunc((upperValue - lower) / 10.0 + 0.5)));
+    settings->SetYScalePerDiv(scale);
     settings->SetYZeroOffset(std::abs(lower));
 }
 
@@ -287,6 +306,8 @@ void TScopeSettingsColumn::BtnStopClick()
     FScope->SetRunScope(false);
     FBtnStop->setEnabled(false);
     FBtnStart->setEnabled(true);
+    if (OnStopped)
+        OnStopped();
 }
 
 // --- settings ---------------------------------------------------------------------------

@@ -26,6 +26,8 @@ public:
 
     // Start pressed and the scope running: the recording file is prepared.
     std::function<void()> OnStarted;
+    // Stop pressed: the recording ends its block.
+    std::function<void()> OnStopped;
     // The time scale changed: the cursor read-outs follow.
     std::function<void()> OnTimeScaleChanged;
 
@@ -64,6 +66,9 @@ private:
     std::array<TDropDownComboBox *, 4> FSignal{};
     std::array<TDropDownComboBox *, 4> FMin{};
     std::array<TDropDownComboBox *, 4> FMax{};
+    // The limits last applied to each channel; a range that cannot be drawn goes back to them.
+    std::array<QString, 4> FGoodMin;
+    std::array<QString, 4> FGoodMax;
     std::array<QLabel *, 4> FShape{};
     QComboBox *FTimeScale = nullptr;
     QPushButton *FBtnStart = nullptr;

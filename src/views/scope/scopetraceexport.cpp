@@ -3,42 +3,49 @@
 #include "ksvscope.h"
 #include "ksvscopechasettings.h"
 
-#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
 #include <vector>
 
+namespace {
+
+constexpr double MsecsPerDay = 86400e3;
+
+} // namespace
+
+// One row per set of samples, by the time it was taken: ms before the latest set.
 QString TScopeTraceExport::Csv(const TKSVScope &Scope)
 {
     struct TColumn {
         QString Name;
-        std::vector<TChaDataPoint> Points;
-        int CompFactor;
+        std::map<double, double> Values; // time stamp -> value in display units
     };
     std::vector<TColumn> columns;
+    std::set<double> stamps;
     const TScopePaintThread &thread = Scope.PaintThread();
     for (int n = 1; n <= 4; ++n) {
-        std::vector<TChaDataPoint> points = Scope.ChannelPoints(n);
         if (thread.ChannelDataIndex(n - 1) < 0)
             continue;
-        const int factor = thread.ChannelCompFactor(n - 1);
-        columns.push_back({Scope.Channel(n)->Signal(), std::move(points), factor == 0 ? 1 : factor});
+        const int factor = thread.ChannelCompFactor(n - 1) == 0 ? 1 : thread.ChannelCompFactor(n - 1);
+        TColumn column{Scope.Channel(n)->Signal(), {}};
+        for (const TChaDataPoint &point : Scope.ChannelPoints(n)) {
+            column.Values[point.TimeStamp] = point.Value / factor;
+            stamps.insert(point.TimeStamp);
+        }
+        columns.push_back(std::move(column));
     }
     QString text = QStringLiteral("Time [ms]");
-    size_t rows = 0;
-    for (const TColumn &column : columns) {
+    for (const TColumn &column : columns)
         text += QLatin1Char(',') + QString(column.Name).replace(QLatin1Char(','), QLatin1Char(' '));
-        rows = std::max(rows, column.Points.size());
-    }
     text += QStringLiteral("\r\n");
-    const int period = Scope.DataSampleRate();
-    for (size_t row = 0; row < rows; ++row) {
-        const size_t age = rows - 1 - row;
-        text += QString::number(-qint64(age) * period);
+    const double latest = stamps.empty() ? 0 : *stamps.rbegin();
+    for (double stamp : stamps) {
+        text += QString::number(std::llround((stamp - latest) * MsecsPerDay));
         for (const TColumn &column : columns) {
             text += QLatin1Char(',');
-            if (age < column.Points.size()) {
-                const double value = column.Points[column.Points.size() - 1 - age].Value / column.CompFactor;
-                text += QString::number(value, 'g', 10);
-            }
+            if (const auto value = column.Values.find(stamp); value != column.Values.end())
+                text += QString::number(value->second, 'g', 10);
         }
         text += QStringLiteral("\r\n");
     }

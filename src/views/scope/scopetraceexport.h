@@ -5,9 +5,10 @@
 class TKSVScope;
 
 // The points the scope holds now as comma-separated text: a header with "Time [ms]" and the
-// signal names, then one line per sample, oldest first; the time is relative to the latest
-// sample, the values in display units (raw value divided by the compression factor). Channels
-// that are off are left out; a channel with fewer points has empty cells at the start.
+// signal names, then one line per set of samples, oldest first, at the time the set was taken
+// relative to the latest set; the values in display units (raw value divided by the compression
+// factor). Channels that are off are left out; a channel without a sample in a set has an empty
+// cell there.
 class TScopeTraceExport {
 public:
     static QString Csv(const TKSVScope &Scope);

@@ -231,6 +231,29 @@ TEST_F(ScopeTest, CopyToBitmapAddsTheShownCursors)
     EXPECT_EQ(QColor(scope.PaintThread().Frame().pixel(10, 200)), QColor(Qt::white));
 }
 
+// The cursor lines and the time labels stand out from any background: dark ones get light
+// lines and labels, light ones dark.
+TEST_F(ScopeTest, CursorsContrastWithTheBackground)
+{
+    scope.SetCursorEnable(ckAmplitude | ckTime);
+    for (TColor background : {clBlack, RgbColor(0, 0, 0x80), RgbColor(0x40, 0x40, 0x40), clWhite, clBtnFace}) {
+        scope.SetDisplayColor(background);
+        scope.PaintThread().DrawFrameNow();
+        QImage copy;
+        ASSERT_TRUE(scope.CopyToBitmap(copy));
+        const int fill = qGray(copy.pixel(10, 10));
+        for (QPoint onCursor : {QPoint(10, 200), QPoint(200, 10)})
+            EXPECT_GT(std::abs(qGray(copy.pixel(onCursor)) - fill), 128)
+                << std::hex << background << " at " << onCursor.x() << "," << onCursor.y();
+        // The time labels below the grid stand out as well.
+        int contrasting = 0;
+        for (int y = 555; y < 575; ++y)
+            for (int x = 400; x < 460; ++x)
+                contrasting += std::abs(qGray(copy.pixel(x, y)) - fill) > 128;
+        EXPECT_GT(contrasting, 10) << std::hex << background << ": time labels";
+    }
+}
+
 TEST_F(ScopeTest, RemovingThePaintBoxDetachesIt)
 {
     scope.SetDestPaintBox(nullptr);

@@ -11,19 +11,6 @@
 
 namespace {
 
-TASCIIProcDataObj Sample(int value)
-{
-    return TASCIIProcDataObj(value, 0.0);
-}
-
-// Channel 1 holding the given raw values, oldest first.
-void Feed(TScopePaintThread &thread, std::initializer_list<int> values)
-{
-    for (int value : values) {
-        const TASCIIProcDataObj sample = Sample(value);
-        thread.AddChannelSamples({&sample, nullptr, nullptr, nullptr});
-    }
-}
 
 bool IsColor(QRgb pixel, QColor color)
 {
@@ -52,6 +39,15 @@ protected:
         for (int i = 0; i < 4; ++i)
             thread.ApplyChannelSettings(i, 20, 100, Colors[i]);
     }
+    // Channel 1 receives the given raw values, oldest first, one sample period apart.
+    void Feed(TScopePaintThread &, std::initializer_list<int> values)
+    {
+        for (int value : values) {
+            const TASCIIProcDataObj sample(value, 46000.0 + FedMs / 86400e3);
+            thread.AddChannelSamples({&sample, nullptr, nullptr, nullptr});
+            FedMs += thread.SampleRate();
+        }
+    }
     QImage DrawnFrame()
     {
         thread.DrawFrameNow();
@@ -61,6 +57,7 @@ protected:
     const std::array<QColor, 4> Colors = {QColor(Qt::red), QColor(0, 160, 0), QColor(Qt::blue),
                                           QColor(Qt::magenta)};
     TScopePaintThread thread;
+    qint64 FedMs = 0;
 };
 
 } // namespace
@@ -82,16 +79,17 @@ TEST(ScopeChannelList, PolylineMapsTrimsAndClamps)
     channel->SetDataIndex(0);
     channel->YScalePerDiv = 20;
     channel->YZeroOffset = 100;
-    // 1000 ms per division at 100 ms: ten divisions hold 101 points.
+    // 1000 ms per division, a sample every 100 ms: ten divisions hold 101 points.
+    auto at = [](int i) { return i * 100 / 86400e3; };
     for (int i = 0; i < 102; ++i)
-        channel->Points.push_back({double(i), i == 0 ? -100.0 : 0.0});
-    channel->Points.push_back({102.0, 400.0}); // 300 % above the top line
-    channel->Points.push_back({103.0, -100.0});
+        channel->Points.push_back({at(i), i == 0 ? -100.0 : 0.0});
+    channel->Points.push_back({at(102), 400.0}); // 300 % above the top line
+    channel->Points.push_back({at(103), -100.0});
     std::vector<QPoint> points;
     ASSERT_TRUE(list.GetPolyline(0, 100, 1000, 600, points));
     ASSERT_EQ(points.size(), 101u);
     EXPECT_EQ(channel->Points.size(), 101u);
-    EXPECT_EQ(channel->Points.front().TimeStamp, 3.0) << "the oldest points go first";
+    EXPECT_EQ(channel->Points.front().TimeStamp, at(3)) << "the oldest points go first";
     EXPECT_EQ(points.back(), QPoint(930, 550)) << "latest on the right edge, -offset on the bottom line";
     EXPECT_EQ(points[99], QPoint(921, 50)) << "clamped to the top line";
     EXPECT_EQ(points[0], QPoint(70, 300)) << "the oldest on the left edge, 0 in the middle";
@@ -266,4 +264,26 @@ TEST_F(PaintThreadTest, ChannelsHoldTenDivisionsAtMost)
     ASSERT_EQ(points.size(), 101u);
     EXPECT_EQ(points.front().Value, 49);
     EXPECT_EQ(points.back().Value, 149);
+}
+
+// A point sits where the time it was taken puts it: a set that came 500 ms after the one before
+// is drawn 500 ms further right, and a channel that missed the latest set ends left of the edge.
+TEST(ScopeChannelList, PointsSitAtTheTimeTheyWereTaken)
+{
+    TScopeChannelList list;
+    auto at = [](int ms) { return 46000.0 + ms / 86400e3; };
+    TScopeChannel *first = list.Channels(0);
+    first->SetDataIndex(0);
+    first->Points = {{at(0), 0}, {at(100), 0}, {at(600), 0}};
+    TScopeChannel *second = list.Channels(1);
+    second->SetDataIndex(1);
+    second->Points = {{at(0), 0}, {at(100), 0}};
+    std::vector<QPoint> points;
+    ASSERT_TRUE(list.GetPolyline(0, 100, 1000, 600, points));
+    // 86 pixels per 1000 ms division.
+    EXPECT_EQ(points[2].x(), 930);
+    EXPECT_EQ(points[1].x(), 930 - 43);
+    EXPECT_EQ(points[0].x(), 930 - 52);
+    ASSERT_TRUE(list.GetPolyline(1, 100, 1000, 600, points));
+    EXPECT_EQ(points[1].x(), 930 - 43);
 }
