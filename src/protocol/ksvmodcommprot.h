@@ -255,6 +255,7 @@ private:
     void RebuildGrid(int accessCode);
     bool SendCurve(TModCCParaCmd *Curve, bool &Refused);
     void ForgetLists();
+    void NoteNotWritten(const QString &Name);
     void AssignListsToViews();
     bool RunMemoryCommand(const QString &Word, const QString &Sent, int TimeoutMs, bool ReadAllAfter);
     void ReportProgress(const QString &What, int Done);

@@ -68,6 +68,7 @@ bool TKSVModCommProt::LoadOfflineCmdList(const QString &Path)
     }
     FModId = ids[index];
     FCmdListValid = true;
+    FPortLost = false; // offline work from now on, not a link that broke
     RebuildGrid(-1);
     AssignListsToViews();
     FRemoteCtrlSupported = FRemoteCtrlCmds->Count() > 0;
@@ -99,7 +100,8 @@ int TKSVModCommProt::DownloadCmdListFile(const QString &Path)
     if (k < 0 || k >= ids.size() || !dom.LoadValues(Path, ids[k], &notFound))
         return cdNoModuleData;
     bool partial = false;
-    if (PortOpen()) {
+    // A lost port is not offline: the values go to WriteAllParas, which names them unsent.
+    if (PortOpen() || FPortLost) {
         partial = !WriteAllParas(nullptr) || !FNotWritten.isEmpty();
     } else {
         // Offline the values are only shown: every row refreshes through its command.

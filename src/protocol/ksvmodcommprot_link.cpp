@@ -141,6 +141,8 @@ bool TKSVModCommProt::SwitchToAutoBaudrate()
     return SendCmd(QStringLiteral("ID\r"), QStringLiteral("ID"), 200, answer);
 }
 
+// Whichever step fails, the module the lists described is gone: nothing may keep showing its
+// commands or write to them.
 bool TKSVModCommProt::Identify(QString &ModId)
 {
     FCmdListValid = false;
@@ -148,8 +150,10 @@ bool TKSVModCommProt::Identify(QString &ModId)
     FRemoteCtrlSupported = false;
     FRemoteCtrlActive = false;
     QString answer;
-    if (!SendCmd(QStringLiteral("ID\r"), QStringLiteral("ID"), 200, answer))
+    if (!SendCmd(QStringLiteral("ID\r"), QStringLiteral("ID"), 200, answer)) {
+        ForgetLists();
         return false;
+    }
     const QString idText = TrimControl(AnswerBody(answer, 2));
     bool ok = !idText.contains(QLatin1String("error"));
     if (ok) {
@@ -169,10 +173,11 @@ bool TKSVModCommProt::Identify(QString &ModId)
         uint16_t code = 0;
         RebuildGrid(ReadAccessCode(code) ? int(code) : -1);
     }
-    ok = ReadAllParaValues();
-    FCmdListValid = ok;
-    if (!ok)
+    if (!ReadAllParaValues()) {
+        ForgetLists();
         return false;
+    }
+    FCmdListValid = true;
     ModId = idText;
     FModId = idText;
     bool active = false;

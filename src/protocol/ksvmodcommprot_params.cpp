@@ -147,7 +147,7 @@ bool TKSVModCommProt::ReadAllParaValues()
 bool TKSVModCommProt::WritePara(TModCtrlCommand *Cmd)
 {
     FWriteRefused = false;
-    if (!Cmd || FCmdList->IndexOfObject(Cmd) < 0 || !Writable(Cmd))
+    if (!FCmdListValid || !Cmd || FCmdList->IndexOfObject(Cmd) < 0 || !Writable(Cmd))
         return false;
     QString answer;
     bool result = true;
@@ -217,9 +217,10 @@ bool TKSVModCommProt::RefreshParaView()
     return true;
 }
 
+// Without a valid command list there is no module the command belongs to.
 void TKSVModCommProt::HandleCmdSendRequest(TModCtrlCommand *Cmd)
 {
-    if (!Cmd)
+    if (!Cmd || !FCmdListValid)
         return;
     if (!FPort->Connected()) {
         Cmd->Changed();

@@ -14,7 +14,8 @@ constexpr uint8_t CodeAnalogue = 7;
 } // namespace
 
 // A module that lists the memory command in its description takes it as a parameter with a
-// value; otherwise the bare command word goes out.
+// value; otherwise the bare command word goes out. A module that answers "command error" did
+// not store, reload or reset its set.
 bool TKSVModCommProt::RunMemoryCommand(const QString &Word, const QString &Sent, int TimeoutMs, bool ReadAllAfter)
 {
     const int index = FCmdList->IndexOf(Word);
@@ -23,7 +24,8 @@ bool TKSVModCommProt::RunMemoryCommand(const QString &Word, const QString &Sent,
         return listed && WritePara(listed);
     }
     QString answer;
-    if (!SendCmd(Sent + QLatin1Char('\r'), Word, TimeoutMs, answer))
+    if (!SendCmd(Sent + QLatin1Char('\r'), Word, TimeoutMs, answer) ||
+        answer.contains(QLatin1String("command error")))
         return false;
     return !ReadAllAfter || ReadAllParaValues();
 }
@@ -77,7 +79,8 @@ bool TKSVModCommProt::WriteAllParas(QStringList *ErrList)
         const bool writable = cmd->AType == 1 || cmd->AType == 3;
         bool ok = false;
         bool refused = false;
-        if (LinkLost()) {
+        const bool sent = !LinkLost();
+        if (!sent) {
             failed = failed || single;
         } else if (single) {
             ok = SendCmd(cmd->Name + QLatin1Char(' ') + cmd->ValueText() + QLatin1Char('\r'), cmd->Name, 2000, answer);
@@ -88,7 +91,7 @@ bool TKSVModCommProt::WriteAllParas(QStringList *ErrList)
         }
         if (!ok && ErrList)
             ErrList->append(cmd->Name);
-        if (!ok || (refused && writable))
+        if ((!ok && (sent || writable)) || (refused && writable))
             FNotWritten << cmd->Name;
         ReportProgress(QStringLiteral("Writing values"), i + 1);
     }

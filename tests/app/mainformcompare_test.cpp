@@ -118,6 +118,26 @@ TEST_F(MainFormCompareTest, ChangedValuesAreMarkedListedAndWrittenBack)
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
+// The module hangs up as the values go out: nothing was written, so nothing turns equal.
+TEST_F(MainFormCompareTest, WriteThroughALostPortKeepsTheDifferences)
+{
+    const QString file = FilePath("backup.ksv");
+    ASSERT_NO_FATAL_FAILURE(PrepareChangedModule(file));
+    ChosenFiles.push_back(file);
+    Action("MMICompareFile")->trigger();
+    ASSERT_EQ(MarkedRows().size(), 2);
+
+    Module()->InjectFault(TModuleSimulator::sfHangupInAnswer);
+    ClickDialogButton("BtnWriteAll");
+    ASSERT_EQ(Messages.size(), 1) << Messages.join('\n').toStdString();
+    EXPECT_TRUE(Messages[0].startsWith("The module did not take the value of ")) << Messages[0].toStdString();
+    QStringList marked = MarkedRows();
+    marked.sort();
+    EXPECT_EQ(marked, (QStringList{"RA_UP", "X_GAIN"}));
+    EXPECT_EQ(Dialog()->SummaryLabel()->text(), "2 parameters differ");
+    EXPECT_EQ(GridValue("RA_UP"), "55") << "the grid shows what the module holds";
+}
+
 TEST_F(MainFormCompareTest, ParFileFromTheParameterPageLeavesTheModulesListsAlone)
 {
     const QString file = FilePath("backup.par");

@@ -322,6 +322,26 @@ TEST_F(CtlTest, SaveLoadbackAndDefault)
     EXPECT_EQ(Module().Value("RA_UP"), QStringList{"1000"});
 }
 
+// A module that answers "command error" kept its set as it was: the command says so and fails.
+TEST_F(CtlTest, RefusedMemoryCommandExitsNonZero)
+{
+    TSimOptions options = Unpaced();
+    options.Refuse = QStringList{"SAVE", "LOADBACK", "DEFAULT"};
+    const QString refusing = StartSim(options);
+    struct Case {
+        const char *Command;
+        const char *Word;
+    };
+    for (const Case &c : {Case{"save", "SAVE"}, Case{"loadback", "LOADBACK"}, Case{"default", "DEFAULT"}}) {
+        SCOPED_TRACE(c.Command);
+        const TRun run = CtlOn(refusing, {c.Command});
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+        ASSERT_EQ(run.ErrLines().size(), 1);
+        EXPECT_TRUE(run.ErrLines()[0].contains(QString("(%1)").arg(c.Word))) << run.Err.toStdString();
+    }
+}
+
 TEST_F(CtlTest, PasswordExitsZeroOnlyWhenAccepted)
 {
     TRun run = Ctl({"password", "guess"});
@@ -399,6 +419,25 @@ TEST_P(CtlFileTest, RestoreIntoAModuleThatFallsSilentFailsAndNamesTheValues)
     ASSERT_EQ(run.ErrLines().size(), 1) << run.Err.toStdString();
     EXPECT_TRUE(run.Err.startsWith("ksvctl: the module on " + silent + " stopped answering; ")) << run.Err.toStdString();
     EXPECT_TRUE(run.Err.contains(" of the values of " + BackupFile() + " were not written: ")) << run.Err.toStdString();
+}
+
+TEST_P(CtlFileTest, RestoreThroughAPortLostMidwayNamesTheValuesNotWritten)
+{
+    ASSERT_EQ(Ctl({"backup", BackupFile()}).Code, 0);
+    TSimOptions options = Unpaced();
+    options.HangupAfter = int(Sims.front()->Log().Commands().size()) + 3; // a few values after identifying
+    const QString lost = StartSim(options);
+
+    const TRun run = CtlOn(lost, {"restore", BackupFile()});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_FALSE(run.Out.contains("Data restored")) << run.Out.toStdString();
+    ASSERT_EQ(run.ErrLines().size(), 2) << run.Err.toStdString();
+    EXPECT_EQ(run.ErrLines()[0],
+              "ksvctl: the port " + lost + " was lost (the adapter was unplugged or the line hung up)");
+    EXPECT_TRUE(run.ErrLines()[1].startsWith("ksvctl: ")) << run.Err.toStdString();
+    EXPECT_TRUE(run.ErrLines()[1].contains(" of the values of " + BackupFile() + " were not written: "))
+        << run.Err.toStdString();
+    EXPECT_TRUE(run.ErrLines()[1].contains("RA_DOWN")) << run.Err.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CtlFileTest, ::testing::Values(".ksv", ".par"),

@@ -151,13 +151,16 @@ TEST_F(WriteFailureTest, FailedIdentificationLeavesEveryViewWithTheEmptiedLists)
     const int identify = CommandsToIdentify();
     struct Case {
         const char *What;
+        int LinesAnswered; // of the next identification
         bool Handler;
     };
-    for (const Case &c : {Case{"readout unanswered, no description file", false},
-                          Case{"readout unanswered, description file unusable", true}}) {
+    for (const Case &c : {Case{"ID unanswered", 0, false},
+                          Case{"readout unanswered, no description file", 1, false},
+                          Case{"readout unanswered, description file unusable", 1, true},
+                          Case{"values unanswered", 5, false}}) {
         SCOPED_TRACE(c.What);
         TSimOptions options = Unpaced();
-        options.FailAfter = identify + 1; // the next ID is answered, the READOUT is not
+        options.FailAfter = identify + c.LinesAnswered;
         ASSERT_NO_FATAL_FAILURE(StartIdentified(options));
         ASSERT_GT(grid.Rows, 0);
         bool asked = false;
@@ -178,6 +181,25 @@ TEST_F(WriteFailureTest, FailedIdentificationLeavesEveryViewWithTheEmptiedLists)
         EXPECT_EQ(monitor.StatusBits, 0);
         EXPECT_EQ(scope.Channels, 0);
     }
+}
+
+// The grid's edit request after a failed identification reaches nothing: there is no module
+// the command belongs to. The module still hears every line; only its answers are garbage.
+TEST_F(WriteFailureTest, NoWriteAfterAFailedIdentification)
+{
+    ASSERT_NO_FATAL_FAILURE(StartIdentified(Unpaced()));
+    sim->InjectFault(TModuleSimulator::sfGarble);
+    QString modId;
+    ASSERT_FALSE(engine.Identify(modId));
+    EXPECT_EQ(grid.Rows, 0);
+    const QString logged = sim->Log().Commands().join('|');
+
+    if (TModNumParaCmd *row = Numeric("RA_UP")) { // a row the grid would still show
+        row->Val = row->Val == row->Min ? row->Min + 1 : row->Min;
+        engine.HandleCmdSendRequest(row);
+        EXPECT_FALSE(engine.WritePara(row));
+    }
+    EXPECT_EQ(sim->Log().Commands().join('|').toStdString(), logged.toStdString());
 }
 
 TEST_F(WriteFailureTest, GridEditTheModuleRefusesIsReportedByName)
@@ -217,4 +239,83 @@ TEST_F(WriteFailureTest, EarlierUnansweredExchangesDoNotStopALaterDownload)
         EXPECT_TRUE(engine.NotWritten().isEmpty()) << engine.NotWritten().join(", ").toStdString();
         EXPECT_FALSE(engine.LinkLost());
     }
+}
+
+// A module that answers a memory command with "command error" did not store, reload or reset
+// its set: the operation fails and the module's values stay as they were.
+TEST_F(WriteFailureTest, RefusedMemoryCommandIsAFailure)
+{
+    struct Case {
+        const char *Word;
+        bool (TKSVModCommProt::*Operation)();
+    };
+    for (const Case &c : {Case{"SAVE", &TKSVModCommProt::SaveParameters},
+                          Case{"LOADBACK", &TKSVModCommProt::LoadBack},
+                          Case{"DEFAULT", &TKSVModCommProt::LoadDefaults}}) {
+        SCOPED_TRACE(c.Word);
+        TSimOptions options = Unpaced();
+        options.Refuse = QStringList{c.Word};
+        ASSERT_NO_FATAL_FAILURE(StartIdentified(options));
+        TModNumParaCmd *rampUp = Numeric("RA_UP");
+        ASSERT_TRUE(rampUp);
+        rampUp->Val = rampUp->Val == rampUp->Min ? rampUp->Min + 1 : rampUp->Min;
+        ASSERT_TRUE(engine.WritePara(rampUp));
+        const QStringList working = sim->Module().Value("RA_UP");
+
+        EXPECT_FALSE((engine.*c.Operation)());
+        EXPECT_EQ(sim->Module().Value("RA_UP"), working);
+        EXPECT_TRUE(sim->Log().Commands().contains(c.Word, Qt::CaseInsensitive));
+    }
+}
+
+// A port lost before or during a download is not offline work: every writable value the
+// module did not get is named, and the download is written only in part.
+TEST_F(WriteFailureTest, PortLostBeforeOrDuringADownloadNamesTheValuesNotWritten)
+{
+    const int identify = CommandsToIdentify();
+    struct Case {
+        const char *What;
+        int LinesAnswered; // after the identification
+    };
+    for (const QString extension : {"ksv", "par"})
+        for (const Case &c : {Case{"lost before", 0}, Case{"lost during", 4}}) {
+            SCOPED_TRACE(extension.toStdString() + ", " + c.What);
+            TSimOptions options = Unpaced();
+            options.HangupAfter = identify + c.LinesAnswered;
+            ASSERT_NO_FATAL_FAILURE(StartIdentified(options));
+            const QString path = Save(extension);
+            // The module hangs up a moment after its last answer.
+            for (int i = 0; i < 100 && c.LinesAnswered == 0 && !engine.PortLost(); ++i)
+                EXPECT_FALSE(engine.CheckPrompt());
+            ASSERT_EQ(engine.PortLost(), c.LinesAnswered == 0);
+
+            EXPECT_EQ(Download(path), WrittenOnlyInPart);
+            EXPECT_TRUE(engine.PortLost());
+            const QStringList notWritten = engine.NotWritten();
+            for (const char *name : {"RA_DOWN", "CC", "AIN_X", "P_MAX"})
+                EXPECT_TRUE(notWritten.contains(name)) << name << " in " << notWritten.join(", ").toStdString();
+            EXPECT_FALSE(notWritten.contains("SERNO")) << "read-only values are never written";
+        }
+}
+
+// A table-changing value whose new identification fails takes the command list away: the
+// values of the file after it are named, never reported as done.
+TEST_F(WriteFailureTest, ParDownloadThatLosesTheCommandListNamesTheRest)
+{
+    const int identify = CommandsToIdentify();
+    TSimOptions options = Unpaced();
+    // SENS and APP are the first two values: each is written, read back and followed by ACODE;
+    // APP then makes the engine identify again, which the module no longer answers.
+    options.FailAfter = identify + 6;
+    ASSERT_NO_FATAL_FAILURE(StartIdentified(options));
+    const QString path = Save("par");
+
+    EXPECT_EQ(Download(path), WrittenOnlyInPart);
+    EXPECT_FALSE(engine.CmdListValid());
+    const QStringList notWritten = engine.NotWritten();
+    for (const char *name : {"RA_UP", "CC", "AIN_X", "P_MAX"})
+        EXPECT_TRUE(notWritten.contains(name)) << name << " in " << notWritten.join(", ").toStdString();
+    for (const char *name : {"SENS", "APP", "SERNO"})
+        EXPECT_FALSE(notWritten.contains(name)) << name;
+    EXPECT_EQ(notWritten.count("CC"), 1) << "a curve is named once";
 }

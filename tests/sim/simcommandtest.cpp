@@ -203,6 +203,17 @@ TEST_F(SimVariants, NoRemoteModuleAnswersRemoteAndHasNoRcCommands)
     EXPECT_FALSE(Transact("READOUT\r").contains("RC:"));
 }
 
+TEST_F(SimVariants, RefusedMemoryCommandsChangeNothing)
+{
+    TSimOptions options = FastOptions();
+    options.Refuse = QStringList{"SAVE", "LOADBACK", "DEFAULT"};
+    StartSim(options, 9600);
+    ASSERT_FALSE(Transact("RA_UP 2500\r").contains("command error"));
+    for (const QByteArray &word : {QByteArray("SAVE"), QByteArray("Loadback"), QByteArray("DEFAULT")})
+        EXPECT_EQ(Transact(word + "\r"), word + "\r\ncommand error\r\nCMD>");
+    EXPECT_EQ(Transact("RA_UP\r"), "RA_UP 2500\r\nCMD>");
+}
+
 TEST_F(SimVariants, NoPasswordAndBarePrompt)
 {
     TSimOptions options = FastOptions();

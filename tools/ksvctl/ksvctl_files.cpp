@@ -110,6 +110,17 @@ int TKsvCtl::RestoreResult(int code, bool ksvFile, const QString &path)
 int TKsvCtl::NotWrittenResult(const QString &path)
 {
     const QStringList names = FEngine->NotWritten();
+    // A lost port is told once; the values it kept from the module are still named.
+    if (FEngine->PortLost()) {
+        const int code = Fail(ecModule, QString());
+        if (!names.isEmpty()) {
+            FErr << "ksvctl: " << QStringLiteral("%1 of the values of %2 were not written: %3\n")
+                                      .arg(names.size())
+                                      .arg(path, names.join(", "));
+            FErr.flush();
+        }
+        return code;
+    }
     const QString lost = FEngine->LinkLost() ? "the module on " + Where() + " stopped answering; " : QString();
     if (names.isEmpty())
         return Fail(ecModule, lost + "the values of " + path + " were written but could not be read back");

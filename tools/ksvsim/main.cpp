@@ -35,6 +35,7 @@ TSimOptions ParseOptions(const QCoreApplication &app)
         {"log", "Append received command lines and events to this file.", "file"},
         {"fail-after", "Stop answering after N command lines.", "n", "0"},
         {"hangup-after", "Close the line after N command lines.", "n", "0"},
+        {"refuse", "Answer these memory commands with \"command error\" (save,loadback,default).", "words"},
         {"garble", "Fraction of output bytes replaced by garbage.", "fraction", "0"},
         {"seed", "Random seed.", "n", "1"},
         {"erase-ms", "Duration of the boot loader's erase.", "ms", "1500"},
@@ -65,6 +66,10 @@ TSimOptions ParseOptions(const QCoreApplication &app)
     o.FailAfter = parser.value("fail-after").toInt();
     o.HangupAfter = parser.value("hangup-after").toInt();
     o.Garble = parser.value("garble").toDouble();
+    o.Refuse = parser.value("refuse").toUpper().split(',', Qt::SkipEmptyParts);
+    for (const QString &word : o.Refuse)
+        if (word != "SAVE" && word != "LOADBACK" && word != "DEFAULT")
+            throw std::runtime_error("--refuse takes save, loadback and default");
     o.Seed = parser.value("seed").toUInt();
     o.EraseMs = parser.value("erase-ms").toInt();
     o.AnswerDelayMs = parser.value("answer-delay").toInt();

@@ -136,6 +136,10 @@ TSimReply TSimModule::Execute(const QByteArray &line)
         return Password(args);
     if (word == "ACODE" && args.isEmpty())
         return Values({QString::number(AccessCodeLocked())});
+    // A module that cannot store or reload its set (a flash fault, a locked memory) refuses.
+    if (args.isEmpty() && FOptions.Refuse.contains(word, Qt::CaseInsensitive) &&
+        (word == "SAVE" || word == "LOADBACK" || word == "DEFAULT"))
+        return Error();
     if (word == "SAVE" && args.isEmpty()) {
         FStored = FWorking;
         return Ok();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Everything that makes one simulated module differ from another. The defaults play the
 // built-in demo module at 9600 bit/s in full duplex with wire-time pacing.
@@ -34,6 +35,7 @@ struct TSimOptions {
     int FailAfter = 0;            // go silent after this many command lines
     int HangupAfter = 0;          // close the pseudo-terminal after this many command lines
     double Garble = 0.0;          // fraction of output bytes replaced by garbage
+    QStringList Refuse;           // memory commands (SAVE, LOADBACK, DEFAULT) answered "command error"
     unsigned Seed = 1;            // random source of the garbling and of the demo's noise
     int ClockStepMs = 0;          // >0: the demo's clock advances this much per value read, not with time
 };

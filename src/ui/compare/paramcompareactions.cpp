@@ -185,15 +185,27 @@ bool TParamCompareActions::WriteFileValue(const TParamDiff &Diff)
 {
     const TParamValue *value = FFileSet.Find(Diff.Name);
     TModCtrlCommand *cmd = ModuleCommand(Diff.Name);
-    if (!value || !cmd)
+    // A lost port is not offline data: nothing reaches the module, so nothing changes here.
+    if (!value || !cmd || FEngine->PortLost())
         return false;
+    const TParamSet before = TParamSet::FromCommands(*FEngine->CmdList());
     for (const QStringList &items : value->WriteItems(Diff.Points))
         ApplyValues(cmd, items);
     if (!FEngine->PortOpen()) {
         cmd->Changed(); // offline data: the value is only kept and shown
         return true;
     }
-    return FEngine->WritePara(cmd);
+    if (FEngine->WritePara(cmd))
+        return true;
+    // The module was not written: its command shows what the module held before, so the
+    // difference stays on view.
+    const TParamValue *held = before.Find(Diff.Name);
+    if (TModCtrlCommand *current = ModuleCommand(Diff.Name); current && held) {
+        for (const QStringList &items : held->WriteItems())
+            ApplyValues(current, items);
+        current->Changed();
+    }
+    return false;
 }
 
 TModCtrlCommand *TParamCompareActions::ModuleCommand(const QString &Name) const

@@ -21,10 +21,13 @@ protected:
     }
 };
 
+// How the module takes the memory command: does it, stays silent, or refuses it.
+enum TModuleTakes { mtDoes, mtSilent, mtRefuses };
+
 struct MemoryCase {
     const char *Name;
     void (TParamFileActions::*Click)();
-    bool ModuleAnswers;
+    TModuleTakes Module;
     const char *Sent;
     QStringList Events;
     TMsgDlgType Kind;
@@ -35,15 +38,20 @@ struct MemoryCase {
 TEST_F(ParamActionsTest, MemoryButtonsReportAndReidentifyAfterReload)
 {
     const MemoryCase cases[] = {
-        {"save", &TParamFileActions::BtnSaveClick, true, "SAVE", {"Data saved!"}, mkInformation},
-        {"default", &TParamFileActions::BtnDefaultClick, true, "DEFAULT", {"identify", "Data set to default!"},
+        {"save", &TParamFileActions::BtnSaveClick, mtDoes, "SAVE", {"Data saved!"}, mkInformation},
+        {"default", &TParamFileActions::BtnDefaultClick, mtDoes, "DEFAULT", {"identify", "Data set to default!"},
          mkInformation},
-        {"loadback", &TParamFileActions::BtnLoadBackClick, true, "Loadback", {"identify", "Data loadback ok!"},
+        {"loadback", &TParamFileActions::BtnLoadBackClick, mtDoes, "Loadback", {"identify", "Data loadback ok!"},
          mkInformation},
-        {"save, silent module", &TParamFileActions::BtnSaveClick, false, "SAVE", {"Couldn`t save!!!"}, mkError},
-        {"default, silent module", &TParamFileActions::BtnDefaultClick, false, "DEFAULT",
+        {"save, silent module", &TParamFileActions::BtnSaveClick, mtSilent, "SAVE", {"Couldn`t save!!!"}, mkError},
+        {"default, silent module", &TParamFileActions::BtnDefaultClick, mtSilent, "DEFAULT",
          {"Couldn`t set to default!!!"}, mkError},
-        {"loadback, silent module", &TParamFileActions::BtnLoadBackClick, false, "Loadback",
+        {"loadback, silent module", &TParamFileActions::BtnLoadBackClick, mtSilent, "Loadback",
+         {"Couldn`t loadback data!!!"}, mkError},
+        {"save, refused", &TParamFileActions::BtnSaveClick, mtRefuses, "SAVE", {"Couldn`t save!!!"}, mkError},
+        {"default, refused", &TParamFileActions::BtnDefaultClick, mtRefuses, "DEFAULT",
+         {"Couldn`t set to default!!!"}, mkError},
+        {"loadback, refused", &TParamFileActions::BtnLoadBackClick, mtRefuses, "Loadback",
          {"Couldn`t loadback data!!!"}, mkError},
     };
     const int identifyLines = LinesToIdentify();
@@ -51,15 +59,17 @@ TEST_F(ParamActionsTest, MemoryButtonsReportAndReidentifyAfterReload)
     for (const MemoryCase &c : cases) {
         SCOPED_TRACE(c.Name);
         TSimOptions options = Unpaced();
-        if (!c.ModuleAnswers)
+        if (c.Module == mtSilent)
             options.FailAfter = identifyLines; // answers the identification, then nothing more
+        if (c.Module == mtRefuses)
+            options.Refuse = QStringList{QString(c.Sent).toUpper()};
         ASSERT_NO_FATAL_FAILURE(StartIdentified(options));
         (actions.get()->*c.Click)();
         EXPECT_EQ(Events, c.Events);
         ASSERT_EQ(Messages.size(), 1u);
         EXPECT_EQ(Messages[0].Kind, c.Kind);
         EXPECT_EQ(Messages[0].Buttons, TMsgDlgButtons(mbOK));
-        EXPECT_EQ(Received(c.Sent), c.ModuleAnswers ? 1 : 0); // a silent module logs nothing more
+        EXPECT_EQ(Received(c.Sent), c.Module == mtSilent ? 0 : 1); // a silent module logs nothing more
     }
 }
 
