@@ -11,6 +11,7 @@
 #include "ksvmodcommprot.h"
 #include "osapplini.h"
 #include "portselector.h"
+#include "srecordfile.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -91,15 +92,27 @@ void TKSVMainForm::MMISendFirmwareClick()
     const QString file = TFileChooser::Choose(choice, this);
     if (file.isEmpty())
         return;
+    FApplIni->WriteString(QLatin1String(IniSection::Application), QLatin1String(IniKey::FirmwarePath),
+                          QDir::toNativeSeparators(QFileInfo(file).absolutePath() + QLatin1Char('/')));
+    // Checked whole before a byte goes to the boot loader.
+    TSRecordFile firmware;
+    if (!firmware.Load(file)) {
+        AdvMessageDlg(firmware.Error(), mkError, mbOK, this);
+        return;
+    }
+    bool sent = false;
     {
         // The transfer lets the event loop run; no key or command may slip into the file's bytes.
         TBusyCursor busy;
         setEnabled(false);
-        FKSVModProt->SendFile(file);
+        sent = FKSVModProt->SendFile(file);
         setEnabled(true);
     }
-    FApplIni->WriteString(QLatin1String(IniSection::Application), QLatin1String(IniKey::FirmwarePath),
-                          QDir::toNativeSeparators(QFileInfo(file).absolutePath() + QLatin1Char('/')));
+    if (!sent)
+        AdvMessageDlg(QStringLiteral("The firmware file ") + file +
+                          QStringLiteral(" could not be sent completely: the port failed during the transfer. The "
+                                         "module stays in its boot loader; send the file again."),
+                      mkError, mbOK, this);
 }
 
 void TKSVMainForm::ShowFirmwareState(bool Active, bool ShowTerminal, bool ShowStatusText)

@@ -59,15 +59,21 @@ void TKSVMainForm::OpenTerminalActExecute()
     const QString file = TFileChooser::Choose(choice, this);
     if (file.isEmpty())
         return;
+    // A device or a pipe would be read for ever; a file is read no further than its limit.
     QFile input(file);
     QString error;
-    if (input.open(QIODevice::ReadOnly) && input.size() <= TRtfReader::MaxBytes) {
-        if (FKSVPTerminal->LoadRichText(input.readAll(), error)) {
+    if (!QFileInfo(file).isFile()) {
+        error = QStringLiteral("It is not a regular file.");
+    } else if (input.open(QIODevice::ReadOnly)) {
+        const QByteArray content = input.read(TRtfReader::MaxBytes + 1);
+        if (content.size() > TRtfReader::MaxBytes)
+            error = QStringLiteral("The file is too large.");
+        else if (FKSVPTerminal->LoadRichText(content, error)) {
             FTerminalFileName = file;
             return;
         }
     } else {
-        error = input.size() > TRtfReader::MaxBytes ? QStringLiteral("The file is too large.") : input.errorString();
+        error = input.errorString();
     }
     AdvMessageDlg(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(file), error), mkError,
                   mbOK, this);

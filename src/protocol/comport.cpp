@@ -27,6 +27,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Room for a stalled scheduler and a USB adapter's latency when waiting for the output.
+constexpr int DrainSlackMs = 500;
+// Win32's default write time-outs: 100 ms per byte plus 1000 ms per write.
+constexpr int WriteTotalMultiplierMs = 100;
+constexpr int WriteTotalConstantMs = 1000;
+
 speed_t SpeedOf(int rate)
 {
     switch (rate) {
@@ -77,20 +83,32 @@ void TComPort::SetBaudRate(int rate)
         throw EComPort("unsupported baud rate " + std::to_string(rate));
     FBaudRate = rate;
     if (Connected()) {
-        WaitTxIdle(FFd);
-        ApplyLineSettings(true);
+        // An output that does not drain is switched at once: the kernel's drain has no bound.
+        ApplyLineSettings(WaitTxIdle(FFd));
         if (OnLineEvent)
             OnLineEvent(QStringLiteral("rate %1").arg(rate));
     }
 }
 
-// The driver's drain alone is not enough before a rate change or a close: a pseudo-terminal
-// and some USB adapters report the queue empty while bytes still wait to go out, so the
-// bytes' wire time at the current rate is waited for as well.
-void TComPort::WaitTxIdle(int fd)
+// The driver's output queue is watched until it is empty, never longer than twice the wire
+// time of what it held (tcdrain would wait for ever on an adapter that stopped sending). The
+// queue alone is not enough: a pseudo-terminal and some USB adapters report it empty while
+// bytes still wait to go out, so the bytes' wire time at the current rate is waited for too.
+// False when the queue did not empty in time.
+bool TComPort::WaitTxIdle(int fd)
 {
-    tcdrain(fd);
+    int queued = 0;
+    const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / FBaudRate);
+    if (::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0) {
+        const auto deadline = Clock::now() + 2 * byteTime * queued + std::chrono::milliseconds(DrainSlackMs);
+        while (::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0) {
+            if (Clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::min<Clock::duration>(byteTime * queued, std::chrono::milliseconds(2)));
+        }
+    }
     std::this_thread::sleep_until(FTxIdleAt.load());
+    return true;
 }
 
 void TComPort::ThrowError(const char *what) const
@@ -108,10 +126,15 @@ void TComPort::Open()
     if (fd < 0)
         throw EComPort(TPortAccess::OpenFailureText(FPort, errno).toStdString());
     // Another program that locked the port (as this one does) is using it.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(fd);
-        throw EComPort(TPortAccess::BusyText(FPort).toStdString());
+        if (error == EWOULDBLOCK)
+            throw EComPort(TPortAccess::BusyText(FPort).toStdString());
+        throw EComPort("cannot lock the port " + FPort.toStdString() + ": " + std::strerror(error));
     }
+    // No other program may open it meanwhile, where the kernel allows (root is not held back).
+    ::ioctl(fd, TIOCEXCL);
     FFd = fd;
     try {
         ApplyLineSettings(false);
@@ -178,9 +201,14 @@ void TComPort::Close()
     const int fd = FFd.exchange(-1);
     if (fd < 0)
         return;
-    delete FNotifier;
+    // Later: a receive handler that finds the port lost closes it from within the notification.
+    if (FNotifier) {
+        FNotifier->setEnabled(false);
+        FNotifier->deleteLater();
+    }
     FNotifier = nullptr;
     WaitTxIdle(fd);
+    ::ioctl(fd, TIOCNXCL);
     ::close(fd);
     if (OnLineEvent)
         OnLineEvent(QStringLiteral("close %1").arg(FPort));
@@ -226,9 +254,8 @@ void TComPort::Drain()
     const int fd = FFd;
     if (fd < 0)
         throw EComPort("port " + FPort.toStdString() + " is not open");
-    if (tcdrain(fd) != 0 && errno != EINTR)
-        ThrowError("cannot drain");
-    WaitTxIdle(fd);
+    if (!WaitTxIdle(fd))
+        throw EComPort("the output of " + FPort.toStdString() + " does not drain");
 }
 
 int TComPort::Write(const QByteArray &data)
@@ -237,7 +264,8 @@ int TComPort::Write(const QByteArray &data)
     if (fd < 0)
         throw EComPort("port " + FPort.toStdString() + " is not open");
     int written = 0;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(1000 + 100 * data.size());
+    const auto deadline =
+        Clock::now() + std::chrono::milliseconds(WriteTotalConstantMs + WriteTotalMultiplierMs * data.size());
     while (written < data.size()) {
         const ssize_t n = ::write(fd, data.constData() + written, size_t(data.size() - written));
         if (n > 0) {
@@ -251,7 +279,8 @@ int TComPort::Write(const QByteArray &data)
         pollfd p{fd, POLLOUT, 0};
         const int wait = RemainingMs(deadline);
         if (wait == 0 || ::poll(&p, 1, wait) == 0)
-            break; // write time-out: report what went out
+            throw EComPort("writing to " + FPort.toStdString() + " timed out after " + std::to_string(written) +
+                           " of " + std::to_string(data.size()) + " bytes");
         if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
             throw EComPort("port " + FPort.toStdString() + " hung up", true);
     }
@@ -364,11 +393,26 @@ void TComPort::ArmNotifier()
     }
 }
 
+// Readable with nothing to read: the device hung up or went away.
+bool TComPort::HungUp() const
+{
+    const int fd = FFd;
+    if (fd < 0)
+        return false;
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
 void TComPort::HandleActivated()
 {
     FNotifier->setEnabled(false);
     FNotifierOff = true;
     const int count = BytesWaiting();
+    if (count == 0 && HungUp()) {
+        if (OnLost)
+            OnLost();
+        return;
+    }
     if (count > 0 && OnRxChar)
         OnRxChar(count);
     // Nothing waiting means a hang-up: stay quiet until the next purge or read.

@@ -69,11 +69,13 @@ public:
     void PurgeOutput();
     void Purge() { PurgeInput(); PurgeOutput(); }
 
-    // Returns the number of bytes written.
+    // Returns the number of bytes written, all of them: a write that cannot finish within
+    // 1000 ms plus 100 ms per byte throws EComPort.
     int Write(const QByteArray &data);
     // Returns once everything written has left the port: the driver's queue is empty and the
     // bytes' time on the wire at the current rate has passed. A pseudo-terminal reports no
-    // queue, so there the wire time alone paces the caller. Throws EComPort.
+    // queue, so there the wire time alone paces the caller. Throws EComPort, also when the
+    // queue does not empty within twice its wire time.
     void Drain();
     // Reads up to count bytes within the read time-outs; returns the number read (0 = time-out).
     int Read(char *buffer, int count);
@@ -93,6 +95,10 @@ public:
     // module is polled the transactions read every byte themselves, and the notification would
     // only wake the port's thread for each arriving chunk.
     void SetRxNotify(bool On);
+    // Called on the port's own thread when the device hangs up while nobody reads from it (a
+    // USB adapter pulled out during terminal work). The handler must not close the port
+    // before it returns.
+    std::function<void()> OnLost;
     // Told when the port opens or closes and when an open port changes its rate (a trace).
     std::function<void(const QString &what)> OnLineEvent;
 
@@ -100,10 +106,11 @@ private:
     void ApplyLineSettings(bool drainFirst);
     void RequestLowLatency();
     void ThrowError(const char *what) const;
-    void WaitTxIdle(int fd);
+    bool WaitTxIdle(int fd);
     void NoteWritten(int count);
     void ArmNotifier();
     void HandleActivated();
+    bool HungUp() const;
 
     QString FPort;
     int FBaudRate = 9600;

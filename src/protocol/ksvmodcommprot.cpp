@@ -1,5 +1,6 @@
 #include "ksvmodcommprot.h"
 
+#include "answerscanner.h"
 #include "comport.h"
 #include "ksvmonitorintf.h"
 #include "ksvparamlistintf.h"
@@ -11,6 +12,7 @@
 #include "modstatusinfodata.h"
 #include "osthreadtimer_sl.h"
 #include "protocoltrace.h"
+#include "readbudget.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -21,6 +23,13 @@
 namespace {
 
 constexpr int DefaultTimeoutMs = 3000;
+// Characters a module may send before the echo of a command: what was on its way already.
+constexpr int EchoSlackChars = 256;
+// The longest answer to an ordinary command, and to READOUT (a module's whole description).
+constexpr int MaxAnswerChars = 1024;
+constexpr int MaxReadoutChars = 256 * 1024;
+// Half duplex: the round trip of one character through a USB adapter, at most.
+constexpr int RoundTripMs = 20;
 
 bool EndsWithNoCase(const QString &text, const QString &tail)
 {
@@ -47,6 +56,17 @@ TKSVModCommProt::TKSVModCommProt(QObject *owner)
     connect(FMonitorStepTimer, &QTimer::timeout, this, &TKSVModCommProt::ContinueMonitorPass);
     FPort->SetPort(QStringLiteral("COM1"));
     FPort->OnRxChar = [this](int count) { HandleRxChar(count); };
+    // Noticed by the receive notification in terminal mode; closed once the port's handler is done.
+    FPort->OnLost = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                std::lock_guard lock(FTransactionLock);
+                NotePortFailure(EComPort("port " + FPort->Port().toStdString() + " hung up", true));
+                ClosePortIfLost();
+            },
+            Qt::QueuedConnection);
+    };
     // Only the terminal takes bytes nobody asked for; the other modes read what they request.
     FPort->SetRxNotify(false);
 }
@@ -254,12 +274,13 @@ bool TKSVModCommProt::SendCmd(const QString &Cmd, const QString &Echo, int Timeo
     elapsed.start();
     FTraceRx.clear();
     bool ok = false;
+    const int timeoutMs = TimeoutMs < 0 ? DefaultTimeoutMs : TimeoutMs;
     switch (FTransferMode) {
     case tmFullDuplex:
-        ok = SendCmdFullDuplex(cmd, Echo, Answer, EndMarker);
+        ok = SendCmdFullDuplex(cmd, Echo, timeoutMs, Answer, EndMarker);
         break;
     case tmHalfDuplex:
-        ok = SendCmdHalfDuplex(cmd, Echo, Answer, EndMarker);
+        ok = SendCmdHalfDuplex(cmd, Echo, timeoutMs, Answer, EndMarker);
         break;
     }
     if (ok)
@@ -271,7 +292,15 @@ bool TKSVModCommProt::SendCmd(const QString &Cmd, const QString &Echo, int Timeo
     return ok;
 }
 
-bool TKSVModCommProt::SendCmdFullDuplex(const QByteArray &cmd, const QString &echo, QString &answer,
+// The echo must come within the command's own wire time, the answer within the wire time of
+// the longest answer: a line that never goes quiet fails the transaction.
+TReadBudget TKSVModCommProt::AnswerBudget(int TimeoutMs) const
+{
+    const int chars = FAnswerLines >= 0 ? MaxReadoutChars : MaxAnswerChars;
+    return TReadBudget(chars, TReadBudget::WireTime(chars, FPort->BaudRate(), TimeoutMs));
+}
+
+bool TKSVModCommProt::SendCmdFullDuplex(const QByteArray &cmd, const QString &echo, int timeoutMs, QString &answer,
                                         const QString &endMarker)
 {
     answer.clear();
@@ -280,23 +309,21 @@ bool TKSVModCommProt::SendCmdFullDuplex(const QByteArray &cmd, const QString &ec
     bool endSeen = false;
     try {
         FPort->Purge();
-        FPort->Write(cmd);
-        QString echoBuffer;
-        bool echoSeen = false;
+        if (FPort->Write(cmd) != cmd.size())
+            return false;
+        const int echoChars = int(cmd.size() + echo.size());
+        TReadBudget budget(echoChars + EchoSlackChars, TReadBudget::WireTime(echoChars, FPort->BaudRate(), timeoutMs));
+        TAnswerScanner scanner(echo, endMarker);
         char ch = 0;
-        while (!endSeen && FPort->Connected() && ReadChar(ch)) {
-            if (!echoSeen) {
-                echoBuffer += QLatin1Char(ch);
-                if (echo.isEmpty() || EndsWithNoCase(echoBuffer, echo)) {
-                    echoSeen = true;
-                    answer = echo;
-                }
-            } else {
-                answer += QLatin1Char(ch);
-                endSeen = EndsWithNoCase(answer, endMarker);
+        while (!scanner.EndSeen() && FPort->Connected() && budget.Take() && ReadChar(ch)) {
+            if (scanner.Take(ch))
+                budget = AnswerBudget(timeoutMs);
+            else if (scanner.EchoSeen())
                 CountAnswerLine(ch);
-            }
         }
+        endSeen = scanner.EndSeen();
+        if (endSeen)
+            answer = scanner.Answer();
     } catch (const EComPort &e) {
         NotePortFailure(e);
         endSeen = false;
@@ -308,7 +335,9 @@ bool TKSVModCommProt::SendCmdFullDuplex(const QByteArray &cmd, const QString &ec
 
 // On a half-duplex line the PC hears its own transmission, and the module echoes every
 // character, so the command goes out one character at a time.
-bool TKSVModCommProt::SendCmdHalfDuplex(const QByteArray &cmd, const QString &echo, QString &answer,
+// A character whose write did not go out fails the transaction: skipping it would send another
+// command ("RA_UP 100" for "RA_UP 1000").
+bool TKSVModCommProt::SendCmdHalfDuplex(const QByteArray &cmd, const QString &echo, int timeoutMs, QString &answer,
                                         const QString &endMarker)
 {
     answer.clear();
@@ -318,25 +347,31 @@ bool TKSVModCommProt::SendCmdHalfDuplex(const QByteArray &cmd, const QString &ec
     bool done = false;
     try {
         FPort->Purge();
+        const int sendChars = 2 * int(cmd.size());
+        TReadBudget budget(sendChars, TReadBudget::WireTime(sendChars, FPort->BaudRate(), timeoutMs) +
+                                          std::chrono::milliseconds(RoundTripMs * cmd.size()));
         for (int i = 0; i < cmd.size() && !fail && !done && FPort->Connected(); ++i) {
-            if (FPort->Write(cmd.mid(i, 1)) == 0)
-                continue;
+            if (FPort->Write(cmd.mid(i, 1)) != 1) {
+                fail = true;
+                break;
+            }
             char copy = 0;
-            if (!ReadChar(copy)) {
+            if (!budget.Take() || !ReadChar(copy)) {
                 fail = true;
                 break;
             }
             const bool last = copy == '\r' || i == cmd.size() - 1;
             char ch = 0;
             if (!last) {
-                if (ReadChar(ch))
+                if (budget.Take() && ReadChar(ch))
                     answer += QLatin1Char(ch);
                 else
                     fail = true;
                 continue;
             }
+            budget = AnswerBudget(timeoutMs);
             while (!done) {
-                if (!ReadChar(ch)) {
+                if (!budget.Take() || !ReadChar(ch)) {
                     fail = true;
                     break;
                 }
@@ -352,6 +387,7 @@ bool TKSVModCommProt::SendCmdHalfDuplex(const QByteArray &cmd, const QString &ec
     return !fail && done && answer.startsWith(echo, Qt::CaseInsensitive);
 }
 
+// The handler may run the event loop, so it runs with the transaction lock let go.
 void TKSVModCommProt::ReportProgress(const QString &What, int Done)
 {
     if (!OnProgress)
@@ -361,7 +397,26 @@ void TKSVModCommProt::ReportProgress(const QString &What, int Done)
         explicit TDepth(int &depth) : Depth(depth) { ++Depth; }
         ~TDepth() { --Depth; }
     } depth(FProgressDepth);
-    OnProgress(What, Done);
+    WithLockReleased([&] { OnProgress(What, Done); });
+}
+
+// No event loop runs with the transaction lock held: a handler run there may stop the sampling
+// thread and wait for it, while that thread waits for the lock. The sampling thread skips its
+// passes until the operation has the lock back.
+void TKSVModCommProt::WithLockReleased(const std::function<void()> &Call)
+{
+    ++FOperationPaused;
+    const int levels = FTransactionLock.ReleaseAll();
+    struct TRestore {
+        TKSVModCommProt &Engine;
+        int Levels;
+        ~TRestore()
+        {
+            Engine.FTransactionLock.Reacquire(Levels);
+            --Engine.FOperationPaused;
+        }
+    } restore{*this, levels};
+    Call();
 }
 
 void TKSVModCommProt::CountAnswerLine(char Ch)
@@ -389,12 +444,15 @@ bool TKSVModCommProt::ExchangeChar(char Ch, QString &Answer)
         SetCharTimeout(500);
         FPort->Purge();
         FPort->Write(QByteArray(1, Ch));
+        TReadBudget budget = AnswerBudget(500);
         char ch = 0;
-        while (ReadChar(ch))
+        while (budget.Take() && ReadChar(ch))
             Answer += QLatin1Char(ch);
-    } catch (const EComPort &) {
+    } catch (const EComPort &e) {
+        NotePortFailure(e);
     }
     TraceExchange(QByteArray(1, Ch), !Answer.isEmpty(), elapsed.nsecsElapsed() / 1000);
+    ClosePortIfLost();
     return !Answer.isEmpty();
 }
 
@@ -487,21 +545,25 @@ void TKSVModCommProt::SetOperatingMode(TModCommMode Mode)
 
 // --- terminal -----------------------------------------------------------------------------
 
+// False unless the byte went out: not in terminal mode, no port, or the port failed (a lost
+// port is closed and reported).
 bool TKSVModCommProt::TerminalSendChar(char Ch)
 {
-    if (FOperatingMode != cmTerminal)
+    if (FOperatingMode != cmTerminal || !FPort->Connected())
         return false;
-    if (!FPort->Connected())
-        return true;
+    std::lock_guard lock(FTransactionLock);
     try {
-        std::lock_guard lock(FTransactionLock);
-        WriteTraced(QByteArray(1, Ch));
+        if (WriteTraced(QByteArray(1, Ch)) != 1)
+            return false;
         FLastTermChar = FTransferMode == tmHalfDuplex ? Ch : 0;
         if (FTransferMode == tmHalfDuplex && FTermLoopback.size() < MaxTermLoopback)
             FTermLoopback += Ch;
-    } catch (const EComPort &) {
+        return true;
+    } catch (const EComPort &e) {
+        NotePortFailure(e);
+        ClosePortIfLost();
+        return false;
     }
-    return true;
 }
 
 void TKSVModCommProt::HandleTerminalInput(TKSVTerminalIntf *, char Key, int &)
@@ -521,7 +583,10 @@ void TKSVModCommProt::HandleRxChar(int Count)
         received = FPort->Read(Count);
         if (FTrace && !received.isEmpty())
             FTrace->Transaction(FPort->BaudRate(), TransferModeNames[FTransferMode], {}, received, true, 0);
-    } catch (const EComPort &) {
+    } catch (const EComPort &e) {
+        std::lock_guard lock(FTransactionLock);
+        NotePortFailure(e);
+        ClosePortIfLost();
     }
     if (received.isEmpty())
         return;

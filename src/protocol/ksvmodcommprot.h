@@ -3,6 +3,7 @@
 #include "cmdupdateinfo.h"
 #include "ksvcommtypes.h"
 #include "osbasemsgcomponent.h"
+#include "transactionlock.h"
 
 #include <QDateTime>
 #include <QString>
@@ -19,6 +20,7 @@
 class EComPort;
 class TComPort;
 class TProtocolTrace;
+class TReadBudget;
 class TosThreadTimer_SL;
 class TPeriodicTimer;
 class TModCommandList;
@@ -95,6 +97,7 @@ public:
     // snapshot of the live values). Target is given the lists first. False when the module is
     // not identified and connected, a pass or an operation is running, or no value answered.
     bool TakeMonitorPass(TKSVMonitorIntf &Target);
+    // One scope pass; true also when it was skipped because an operation had the port.
     bool PollScope();
     // The scope sampling timer's callback; four failed passes in a row kill the timer.
     void ScopeTimerCallback(TPeriodicTimer *Timer);
@@ -243,8 +246,11 @@ public:
     std::function<void(TKSVModCommProt *sender)> OnPortLost;
 
 private:
-    bool SendCmdFullDuplex(const QByteArray &cmd, const QString &echo, QString &answer, const QString &endMarker);
-    bool SendCmdHalfDuplex(const QByteArray &cmd, const QString &echo, QString &answer, const QString &endMarker);
+    bool SendCmdFullDuplex(const QByteArray &cmd, const QString &echo, int timeoutMs, QString &answer,
+                           const QString &endMarker);
+    bool SendCmdHalfDuplex(const QByteArray &cmd, const QString &echo, int timeoutMs, QString &answer,
+                           const QString &endMarker);
+    TReadBudget AnswerBudget(int TimeoutMs) const;
     void SetCharTimeout(int timeoutMs);
     bool ReadChar(char &ch);
     int WriteTraced(const QByteArray &Bytes);
@@ -259,6 +265,8 @@ private:
     void AssignListsToViews();
     bool RunMemoryCommand(const QString &Word, const QString &Sent, int TimeoutMs, bool ReadAllAfter);
     void ReportProgress(const QString &What, int Done);
+    void WithLockReleased(const std::function<void()> &Call);
+    void RunEventsUnlocked();
     bool BeginMonitorPass();
     bool MonitorPassStep();
     void PollProcessValue(int Index);
@@ -269,7 +277,10 @@ private:
     void CountAnswerLine(char Ch);
 
     // Serialises whole transactions: the scope sampling thread and the GUI thread share the port.
-    std::recursive_mutex FTransactionLock;
+    TTransactionLock FTransactionLock;
+    // > 0 while an operation of the GUI thread lets go of the lock to report its progress: the
+    // port is in the middle of that operation, and a scope pass due meanwhile is skipped.
+    std::atomic<int> FOperationPaused{0};
     std::atomic<bool> FScopeFetchBusy{false};
     TComPort *FPort = nullptr;
     std::unique_ptr<TosThreadTimer_SL> FTimer;
@@ -295,7 +306,8 @@ private:
     bool FRemoteCtrlActive = false;
     TModBaudrate FFixBaudrate = mb9600;
     bool FAutoBaudDetection = true;
-    TTransferMode FTransferMode = tmFullDuplex;
+    // Read by every transaction, the scope pass's on the sampling thread too.
+    std::atomic<TTransferMode> FTransferMode{tmFullDuplex};
     char FLastTermChar = 0;
     // Half duplex: typed keys whose copy from the line has not come back yet.
     QByteArray FTermLoopback;

@@ -4,6 +4,8 @@
 #include "comport.h"
 #include "ksvterminalintf.h"
 #include "protocoltrace.h"
+#include "readbudget.h"
+#include "srecordfile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,10 +26,8 @@ constexpr int QuestionIntervalMs = 1000;
 constexpr int QuestionTotalMs = 3000;
 // How often a transfer lets the event loop run and reports progress.
 constexpr int EventPeriodMs = 20;
-// A chattering line must not keep a wait going for ever.
-constexpr int MaxWaitChars = 65536;
-// Far above any module's flash; the file is held in memory while it is sent.
-constexpr qint64 MaxFirmwareBytes = 16 * 1024 * 1024;
+// A chattering line must not keep a wait going for ever: the boot loader's reports are short.
+constexpr int MaxWaitChars = 1024;
 
 const QString BootloaderCmd = QStringLiteral("BOOTLOADER\r");
 
@@ -45,8 +45,8 @@ private:
     std::function<void(int)> FSaved;
 };
 
-// Lets pending events (repaints, the terminal's receive notification) run now and then
-// during a long transfer, when there is an event loop to run.
+// Tells when pending events (repaints, the terminal's receive notification) are due to run
+// during a long transfer.
 class TEventPump {
 public:
     TEventPump() { FLast.start(); }
@@ -57,30 +57,26 @@ public:
         FLast.restart();
         return true;
     }
-    static void Process()
-    {
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
-    }
 
 private:
     QElapsedTimer FLast;
 };
 
-bool ReadFirmware(const QString &fileName, QByteArray &data)
+// The boot loader's report after the transfer ("Programming done ..." or "Programming failed:
+// checksum error in record 4").
+bool ReportsFailure(const QString &report)
 {
-    QFile file(fileName);
-    if (!file.exists() || file.size() > MaxFirmwareBytes || !file.open(QIODevice::ReadOnly))
-        return false;
-    data = file.readAll();
-    return true;
+    return report.contains(QLatin1String("fail"), Qt::CaseInsensitive) ||
+           report.contains(QLatin1String("error"), Qt::CaseInsensitive);
 }
 
 // Sends the file's bytes as they are, except line feeds and backspaces; after each CR the
 // boot loader gets time to program the record. A line feed that does not follow a CR ends a
 // line too and goes out as CR, so files with bare LF line ends are sent record by record.
-void SendFirmwareBytes(TComPort &port, const QByteArray &data,
-                       const TKSVModCommProt::TProgressEvent &progress)
+// A byte the port did not take ends the transfer: the boot loader would program a broken
+// record.
+bool SendFirmwareBytes(TComPort &port, const QByteArray &data, const TKSVModCommProt::TProgressEvent &progress,
+                       const std::function<void()> &runEvents)
 {
     const int total = int(data.size());
     if (progress)
@@ -92,7 +88,8 @@ void SendFirmwareBytes(TComPort &port, const QByteArray &data,
         if (ch == '\n' && lastSent != '\r')
             ch = '\r';
         if (ch != '\n' && ch != '\b') {
-            port.Write(QByteArray(1, ch));
+            if (port.Write(QByteArray(1, ch)) != 1)
+                return false;
             lastSent = ch;
         }
         // The pause gives the boot loader time to program the record, so it starts once the
@@ -104,11 +101,12 @@ void SendFirmwareBytes(TComPort &port, const QByteArray &data,
         if (pump.Due()) {
             if (progress)
                 progress(i + 1, total);
-            TEventPump::Process();
+            runEvents();
         }
     }
     if (progress)
         progress(total, total);
+    return true;
 }
 
 } // namespace
@@ -129,8 +127,9 @@ bool TKSVModCommProt::WaitForText(const QString &StartText, const QString &EndTe
             FPort->PurgeInput();
             QString scan;
             bool found = false;
+            TReadBudget budget(MaxWaitChars, TReadBudget::WireTime(MaxWaitChars, FPort->BaudRate(), TotalMs));
             char ch = 0;
-            for (int n = 0; !found && n < MaxWaitChars && FPort->Connected() && ReadChar(ch); ++n) {
+            while (!found && FPort->Connected() && budget.Take() && ReadChar(ch)) {
                 if (!startSeen) {
                     scan += QLatin1Char(ch);
                     if (scan.endsWith(StartText, Qt::CaseInsensitive)) {
@@ -278,36 +277,52 @@ bool TKSVModCommProt::PrepareProgramming()
     return answer.contains(QLatin1String("Send file"));
 }
 
+// The file is checked whole first: a file that could not be programmed is never sent.
 bool TKSVModCommProt::SendFirmwareFile(const QString &FileName, const TProgressEvent &Progress)
 {
-    QByteArray data;
-    if (!ReadFirmware(FileName, data))
+    TSRecordFile file;
+    if (!file.Load(FileName))
         return false;
     std::lock_guard lock(FTransactionLock);
     TRxDetach detach(*FPort);
     try {
-        SendFirmwareBytes(*FPort, data, Progress);
-        TraceFirmware(FileName, data.size());
+        if (!SendFirmwareBytes(*FPort, file.Content(), Progress, [this] { RunEventsUnlocked(); }))
+            return false;
+        TraceFirmware(FileName, file.Content().size());
         QString answer;
-        return WaitForText(QStringLiteral("Programming"), QStringLiteral(">"), -1, ReportGapMs, answer);
-    } catch (const EComPort &) {
+        return WaitForText(QStringLiteral("Programming"), QStringLiteral(">"), -1, ReportGapMs, answer) &&
+               !ReportsFailure(answer);
+    } catch (const EComPort &e) {
+        NotePortFailure(e);
+        ClosePortIfLost();
         return false;
     }
 }
 
 // The receive notification stays attached: the terminal shows what the boot loader says.
+// False when the file is unusable or any byte did not go out.
 bool TKSVModCommProt::SendFile(const QString &FileName)
 {
-    QByteArray data;
-    if (!ReadFirmware(FileName, data))
+    TSRecordFile file;
+    if (!file.Load(FileName))
         return false;
     std::lock_guard lock(FTransactionLock);
     try {
-        SendFirmwareBytes(*FPort, data, {});
-        TraceFirmware(FileName, data.size());
-    } catch (const EComPort &) {
+        if (!FPort->Connected() || !SendFirmwareBytes(*FPort, file.Content(), {}, [this] { RunEventsUnlocked(); }))
+            return false;
+        TraceFirmware(FileName, file.Content().size());
+        return true;
+    } catch (const EComPort &e) {
+        NotePortFailure(e);
+        ClosePortIfLost();
+        return false;
     }
-    return true;
+}
+
+void TKSVModCommProt::RunEventsUnlocked()
+{
+    if (QCoreApplication::instance())
+        WithLockReleased([] { QCoreApplication::processEvents(); });
 }
 
 // One line for the whole file: a line per byte would stretch the transfer.

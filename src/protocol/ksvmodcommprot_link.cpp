@@ -6,6 +6,7 @@
 #include "modcommandlist.h"
 #include "modid.h"
 #include "modtext.h"
+#include "readbudget.h"
 
 #include <QElapsedTimer>
 
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr int DetectCycles = 5;
+// What a module may still send after its echo of "ID" or "BR": its identification, a prompt.
+constexpr int MaxTrailingChars = 1024;
 
 TModBaudrate NextRate(TModBaudrate rate)
 {
@@ -88,8 +91,9 @@ bool TKSVModCommProt::DetectBaudrate(TModBaudrate &Rate)
             const QByteArray echo = FPort->Read(2);
             found = echo == "ID";
             FTraceRx = FTrace ? echo : QByteArray();
+            TReadBudget budget(MaxTrailingChars, TReadBudget::WireTime(MaxTrailingChars, FPort->BaudRate(), 602));
             char ch = 0;
-            while (found && ReadChar(ch)) {
+            while (found && budget.Take() && ReadChar(ch)) {
             }
             TraceExchange("ID\r", found, elapsed.nsecsElapsed() / 1000);
             if (found)
@@ -129,8 +133,9 @@ bool TKSVModCommProt::SwitchToAutoBaudrate()
             elapsed.start();
             FTraceRx.clear();
             FPort->Write(RateCommand(FAutoBaudrate));
+            TReadBudget budget(MaxTrailingChars, TReadBudget::WireTime(MaxTrailingChars, FPort->BaudRate(), 200));
             char ch = 0;
-            while (ReadChar(ch)) {
+            while (budget.Take() && ReadChar(ch)) {
             }
             TraceExchange(RateCommand(FAutoBaudrate), true, elapsed.nsecsElapsed() / 1000);
         } catch (const EComPort &) {

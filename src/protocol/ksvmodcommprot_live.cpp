@@ -216,7 +216,7 @@ bool TKSVModCommProt::PollScope()
     // The whole pass holds the transaction lock: the GUI thread replaces the lists under it
     // (identification, offline data, Disconnect), so the pass never reads a list being rebuilt.
     std::lock_guard lock(FTransactionLock);
-    if (!FCmdListValid || !FScope)
+    if (!FCmdListValid || !FScope || FOperationPaused > 0)
         return true;
     // The set's time is when its pass began, on the steady clock.
     const auto sinceStart = std::chrono::duration_cast<std::chrono::microseconds>(

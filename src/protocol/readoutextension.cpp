@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -21,6 +22,14 @@ QString ProgramDir()
 {
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return QDir::toNativeSeparators(dir + QLatin1Char('/'));
+}
+
+// The module type comes from the module (or whatever answers on the line): it names a file in
+// the program's folder only, never one elsewhere or a hidden one.
+bool SafeFileName(const QString &type)
+{
+    return !type.isEmpty() && !type.startsWith(QLatin1Char('.')) && !type.contains(QLatin1Char('/')) &&
+           !type.contains(QLatin1Char('\\')) && !type.contains(QChar(0));
 }
 
 } // namespace
@@ -46,15 +55,21 @@ TReadoutExtension LoadReadoutExtension(const QString &ModId)
     const QStringList dirs = ReadoutExtensionDirs();
     ext.Dir = dirs.value(0);
     QString type;
-    if (!ParseModId(ModId, type))
+    if (!ParseModId(ModId, type) || !SafeFileName(type))
         return ext;
     ext.FileName = type + QStringLiteral(".rdd");
     for (const QString &dir : dirs) {
-        QFile file(QDir(dir).filePath(ext.FileName));
-        if (!file.exists() || file.size() > MaxFileSize || !file.open(QIODevice::ReadOnly))
+        const QString path = QDir(dir).filePath(ext.FileName);
+        if (!QFileInfo(path).isFile())
+            continue;
+        QFile file(path);
+        if (file.size() > MaxFileSize || !file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.read(MaxFileSize + 1);
+        if (bytes.size() > MaxFileSize)
             continue;
         static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-        ext.Lines = QString::fromLatin1(file.readAll()).split(lineEnd, Qt::SkipEmptyParts);
+        ext.Lines = QString::fromLatin1(bytes).split(lineEnd, Qt::SkipEmptyParts);
         ext.Found = true;
         break;
     }

@@ -130,11 +130,19 @@ TEST_F(FirmwareUpdateTest, StepwiseUpdateUnlocksWithTheChordAndEndsWithFinish)
         EXPECT_TRUE(Module()->InBootloader());
         EXPECT_FALSE(DlgButton("FWBtnStart")->isEnabled());
         EXPECT_FALSE(ErrorShown());
+        // The flash is erased only for a file that can be programmed.
         Click(DlgButton("FWBtnErase"));
+        EXPECT_EQ(Messages, QStringList{"Choose the firmware file first: the flash is only erased for a file that "
+                                        "can be programmed."});
+        EXPECT_FALSE(Module()->Log().Entries().join('\n').contains("BL erase"));
+        EXPECT_TRUE(DlgButton("FWBtnErase")->isEnabled());
         EXPECT_FALSE(DlgButton("FWBtnProgram")->isEnabled()) << "no file chosen yet";
         ChosenFiles = {image};
         QTest::mouseClick(InDialog<QToolButton>("BtnSelectFile"), Qt::LeftButton);
         EXPECT_EQ(InDialog<QLineEdit>("LEditFirmware")->text(), image);
+        EXPECT_FALSE(DlgButton("FWBtnProgram")->isEnabled()) << "not erased yet";
+        Click(DlgButton("FWBtnErase"));
+        EXPECT_TRUE(Module()->Log().Entries().join('\n').contains("BL erase"));
         Click(DlgButton("FWBtnProgram"));
         EXPECT_EQ(DlgButton("FWBtnCancel")->text(), "Finish");
         EXPECT_TRUE(InDialog<QProgressBar>("ProgressBar")->isHidden());
@@ -243,15 +251,47 @@ TEST_F(FirmwareUpdateTest, TransferKeepsTheDialogAliveAndCountsDown)
     EXPECT_TRUE(ModuleRunsItsApplication());
 }
 
-TEST_F(FirmwareUpdateTest, ShortModeReportsAChecksumError)
+// A file that could never be programmed is refused when it is chosen; the module hears nothing.
+TEST_F(FirmwareUpdateTest, DamagedFileIsRefusedBeforeTheBootloaderIsAsked)
 {
     OpenWindow("[ZOLT]\nSFWUpdate=1\n");
     const QString image = BadImage();
     RunFromMenu([&] {
-        EXPECT_FALSE(DlgButton("FWBtnProgram")->isEnabled()) << "no preset file";
         ChosenFiles = {image};
         QTest::mouseClick(InDialog<QToolButton>("BtnSelectFile"), Qt::LeftButton);
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(Messages[0].startsWith("The firmware file " + image + " is damaged: the checksum of line "))
+            << Messages[0].toStdString();
+        EXPECT_EQ(Kinds[0], mkError);
+        EXPECT_EQ(InDialog<QLineEdit>("LEditFirmware")->text(), "");
+        EXPECT_FALSE(DlgButton("FWBtnProgram")->isEnabled());
+        Click(DlgButton("FWBtnCancel"));
+    });
+    EXPECT_FALSE(Module()->Log().Entries().join('\n').contains("BOOTLOADER"));
+    EXPECT_FALSE(Module()->InBootloader());
+}
+
+// The boot loader reports the programming failed: "Ready!" is never shown, the start of the
+// application then fails and the dialog stays open.
+TEST_F(FirmwareUpdateTest, ShortModeReportsAFailedProgramming)
+{
+    OpenWindow("[ZOLT]\nSFWUpdate=1\n");
+    const QString image = GoodImage();
+    ASSERT_NE(Module(), nullptr);
+    Module()->SetFlashFails(true);
+    QStringList statuses;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        auto *label = window->FWUpdateDlg()->findChild<QLabel *>("LabelStatus");
+        if (label && !label->isHidden() && (statuses.isEmpty() || statuses.back() != label->text()))
+            statuses << label->text();
+    });
+    RunFromMenu([&] {
+        ChosenFiles = {image};
+        QTest::mouseClick(InDialog<QToolButton>("BtnSelectFile"), Qt::LeftButton);
+        sampler.start(0);
         Click(DlgButton("FWBtnProgram"));
+        sampler.stop();
         EXPECT_TRUE(Dialog()->isVisible());
         EXPECT_EQ(Status(), "checksum error!");
         EXPECT_EQ(InDialog<QLabel>("LabelStatus")->palette().color(QPalette::WindowText), QColor(Qt::red));
@@ -259,6 +299,8 @@ TEST_F(FirmwareUpdateTest, ShortModeReportsAChecksumError)
         EXPECT_TRUE(DlgButton("FWBtnCancel")->isEnabled());
         Click(DlgButton("FWBtnCancel"));
     });
+    EXPECT_FALSE(statuses.contains("Ready!")) << statuses.join(", ").toStdString();
+    EXPECT_TRUE(statuses.contains("programming failed!")) << statuses.join(", ").toStdString();
     EXPECT_TRUE(Module()->InBootloader()) << "a module without application stays in its boot loader";
     EXPECT_EQ(Panel(0), "port open");
 }

@@ -68,6 +68,15 @@ TEST_F(TerminalPageTest, TypedCommandIsAnsweredByTheModule)
     EXPECT_TRUE(Module()->Log().Commands().contains("ID"));
 }
 
+// The module's line hangs up while the user only reads: the status shows the port closed.
+TEST_F(TerminalPageTest, HangUpWhileListeningClosesThePort)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTerminalPage());
+    Module()->Stop();
+    EXPECT_TRUE(WaitFor([&] { return Panel(0) == "port closed"; })) << Panel(0).toStdString();
+    EXPECT_FALSE(Engine()->PortOpen());
+}
+
 // On a half-duplex line the PC reads its own bytes back; the terminal shows them once.
 TEST_F(TerminalPageTest, HalfDuplexShowsTypedKeysOnce)
 {
@@ -143,6 +152,15 @@ TEST_F(TerminalPageTest, FilesOpenAsTheirText)
     Keys("Ctrl+O");
     EXPECT_EQ(Text(), "plain\ntext");
     EXPECT_TRUE(Messages.isEmpty());
+
+    // A device would be read for ever: refused with a message.
+    ChosenFiles = {"/dev/zero"};
+    Keys("Ctrl+O");
+    EXPECT_EQ(Text(), "plain\ntext");
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], "Cannot open file \"/dev/zero\". It is not a regular file.");
+    Messages.clear();
+    Kinds.clear();
 
     // A file the reader refuses: a message, and the text shown stays.
     const QString hostile = FilePath("deep.rtf");

@@ -1,6 +1,7 @@
 // ksvctl's live commands against the simulated module: monitor, remote and firmware.
 #include "ctlfixture.h"
 #include "simlog.h"
+#include "srecord.h"
 
 #include <QRegularExpression>
 
@@ -280,19 +281,35 @@ TEST_P(CtlFirmwareTest, GoodFileProgramsTheModuleAndItsApplicationRunsAgain)
     EXPECT_TRUE(identify.OutLines().contains("Rate: 9600"));
 }
 
-TEST_P(CtlFirmwareTest, CorruptedRecordIsAChecksumErrorUntilAGoodFileFollows)
+// A file that could never be programmed is refused before the module hears a word.
+TEST_P(CtlFirmwareTest, DamagedFileSendsNothing)
 {
     const QString good = Firmware();
     ASSERT_FALSE(good.isEmpty());
-    TRun run = Ctl({"firmware", Corrupted(good)});
+    const QString bad = Corrupted(good);
+    const TRun run = Ctl({"firmware", bad});
+    EXPECT_EQ(run.Code, 3);
+    EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+    EXPECT_EQ(run.ErrLines(),
+              QStringList{"ksvctl: the firmware file " + bad + " is damaged: the checksum of line 4 is wrong."});
+    EXPECT_TRUE(Sims.front()->Log().Entries().isEmpty()) << Sims.front()->Log().Entries().join('\n').toStdString();
+}
+
+TEST_P(CtlFirmwareTest, FailedProgrammingIsAChecksumErrorUntilAGoodRunFollows)
+{
+    const QString good = Firmware();
+    ASSERT_FALSE(good.isEmpty());
+    Sims.front()->SetFlashFails(true);
+    TRun run = Ctl({"firmware", good});
     EXPECT_EQ(run.Code, 1);
-    EXPECT_EQ(run.OutLines(), FirmwareSteps + QStringList{"checksum error!"});
+    EXPECT_EQ(run.OutLines(), (QStringList{"starting!", "erasing!", "programming!", "checksum error!"}));
     EXPECT_EQ(run.ErrLines(), QStringList{"ksvctl: the application of the module on " + Port +
                                           " did not start again; the module stays in its boot loader"});
-    EXPECT_TRUE(LogHas("checksum error in record 4"));
+    EXPECT_TRUE(LogHas("Programming failed: flash write error"));
     EXPECT_TRUE(Sims.front()->InBootloader());
 
     // The boot loader takes the next attempt; the rate the application comes back at is given.
+    Sims.front()->SetFlashFails(false);
     run = Ctl({"--rate", "9600", "firmware", good});
     EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
     EXPECT_EQ(run.OutLines(), FirmwareSteps);
@@ -312,7 +329,7 @@ TEST_F(CtlLiveTest, FirmwareWithoutABootLoaderLeavesTheApplicationReachable)
     TSimOptions options = Unpaced();
     options.Bootloader = false;
     const QString port = StartSim(options);
-    const QString file = WriteFile("any.s19", "S9030000FC\r\n");
+    const QString file = WriteFile("any.s19", SRecord('1', 0, 2, "data") + "\r\nS9030000FC\r\n");
     const TRun run = CtlOn(port, {"firmware", file});
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(run.OutLines(), QStringList{"starting!"});
@@ -323,11 +340,25 @@ TEST_F(CtlLiveTest, FirmwareWithoutABootLoaderLeavesTheApplicationReachable)
     EXPECT_TRUE(identify.OutLines().contains("Rate: 9600"));
 }
 
-TEST_F(CtlLiveTest, FirmwareFileThatCannotBeReadChangesNothing)
+TEST_F(CtlLiveTest, FirmwareFileThatCannotBeUsedChangesNothing)
 {
-    const TRun run = Ctl({"firmware", File("missing.s19")});
-    EXPECT_EQ(run.Code, 3);
-    EXPECT_EQ(run.ErrLines(), QStringList{"ksvctl: cannot read " + File("missing.s19")});
+    const QString large = File("large.s19");
+    QFile big(large);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(17 * 1024 * 1024));
+    big.close();
+    struct Case {
+        QString Path;
+        QString Reason;
+    };
+    for (const Case &c : {Case{File("missing.s19"), "does not exist."},
+                          Case{large, "is larger than 16 MB: no module's flash holds that much."},
+                          Case{WriteFile("text.s19", "firmware\r\n"), "is not a usable S-record file: line 1 is not an S-record."}}) {
+        SCOPED_TRACE(c.Path.toStdString());
+        const TRun run = Ctl({"firmware", c.Path});
+        EXPECT_EQ(run.Code, 3);
+        EXPECT_EQ(run.ErrLines(), QStringList{"ksvctl: the firmware file " + c.Path + " " + c.Reason});
+    }
     EXPECT_TRUE(Sims.front()->Log().Entries().isEmpty());
 }
 

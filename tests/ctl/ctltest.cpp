@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -596,6 +598,24 @@ TEST_F(CtlTest, TraceFileCollectsTheExchanges)
     ASSERT_EQ(run.ErrLines().size(), 1);
     EXPECT_TRUE(run.Err.startsWith("ksvctl: cannot write the trace " + File("missing/trace.txt") + ": "))
         << run.Err.toStdString();
+}
+
+// Output that never arrives (a full disk) is a failure, said on standard error; a monitor run
+// whose output fails stops at once.
+TEST_F(CtlTest, OutputThatCannotBeWrittenIsAFailure)
+{
+    for (const QStringList &args :
+         {QStringList{"identify"}, QStringList{"monitor", "--passes", "1000", "--interval", "20"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess process;
+        process.setStandardOutputFile("/dev/full");
+        process.start(KSVCTL_EXE, QStringList{"--port", Port} + args);
+        ASSERT_TRUE(process.waitForFinished(15000)) << "kept running with nowhere to write";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 3);
+        EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
+                  "ksvctl: cannot write to standard output: " + QString::fromLocal8Bit(std::strerror(ENOSPC)) + "\n");
+    }
 }
 
 TEST_F(CtlTest, LostPortEndsWithOneSentence)

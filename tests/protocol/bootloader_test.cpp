@@ -190,7 +190,8 @@ TEST_F(BootloaderTest, EnteringForgetsTheModule)
     EXPECT_FALSE(engine.CmdListValid());
 }
 
-TEST_F(BootloaderTest, CorruptedRecordKeepsTheModuleInTheBootloader)
+// A file that could never be programmed is refused before a byte of it goes out.
+TEST_F(BootloaderTest, CorruptedFileIsNeverSent)
 {
     QList<QByteArray> records = Records(4);
     records[2][10] = records[2][10] == '0' ? '1' : '0'; // one data digit changed: checksum off
@@ -199,9 +200,24 @@ TEST_F(BootloaderTest, CorruptedRecordKeepsTheModuleInTheBootloader)
     ASSERT_TRUE(engine.BootloaderStep(0));
     ASSERT_TRUE(engine.BootloaderStep(2));
     ASSERT_TRUE(engine.BootloaderStep(3));
-    // The boot loader's report arrives either way; it is the start that fails.
-    EXPECT_TRUE(engine.SendFirmwareFile(file));
-    EXPECT_TRUE(LogHas("BL Programming failed: checksum error in record 3")) << LogText();
+    EXPECT_FALSE(engine.SendFirmwareFile(file));
+    EXPECT_FALSE(engine.SendFile(file));
+    EXPECT_FALSE(LogHas("BL Programming")) << LogText();
+}
+
+// The boot loader's own report decides: "Programming failed" is a failed transfer, and the
+// module without a valid application stays in its boot loader.
+TEST_F(BootloaderTest, FailedProgrammingReportFailsTheTransfer)
+{
+    TSimOptions options = FastModule(9600);
+    options.FlashFails = true;
+    StartModule(options);
+    const QString file = WriteFile("fw.s19", Joined(Records(4), "\r\n"));
+    ASSERT_TRUE(engine.BootloaderStep(0));
+    ASSERT_TRUE(engine.BootloaderStep(2));
+    ASSERT_TRUE(engine.BootloaderStep(3));
+    EXPECT_FALSE(engine.SendFirmwareFile(file));
+    EXPECT_TRUE(LogHas("BL Programming failed: flash write error")) << LogText();
     EXPECT_FALSE(engine.BootloaderStep(1));
     EXPECT_TRUE(sim->InBootloader());
     EXPECT_TRUE(LogHas("BL go refused")) << LogText();
@@ -326,13 +342,17 @@ TEST_P(FirmwareBytes, SentWithoutLineFeedsAndBackspacesPausingAfterEachCr)
     EXPECT_GE(elapsed, upToLastCr * 10 * 1000 / 9600 + 10 * GetParam().Pauses);
 }
 
+// A data record between the header and the end record: the files are well-formed firmware.
+const QByteArray Data = SRecord('1', 0x10, 2, "\x01\x02");
+
 INSTANTIATE_TEST_SUITE_P(Files, FirmwareBytes, ::testing::Values(
-    TTransferCase{"CrLf", "S0030000FC\r\nS9030000FC\r\n", "S0030000FC\rS9030000FC\r", 2},
-    TTransferCase{"CrOnly", "S0030000FC\rS9030000FC\r", "S0030000FC\rS9030000FC\r", 2},
+    TTransferCase{"CrLf", "S0030000FC\r\n" + Data + "\r\nS9030000FC\r\n", "S0030000FC\r" + Data + "\rS9030000FC\r", 3},
+    TTransferCase{"CrOnly", "S0030000FC\r" + Data + "\rS9030000FC\r", "S0030000FC\r" + Data + "\rS9030000FC\r", 3},
     // A bare LF ends a record too; sent as one long line the boot loader would refuse it.
-    TTransferCase{"LfOnly", "S0030000FC\nS9030000FC\n", "S0030000FC\rS9030000FC\r", 2},
-    TTransferCase{"Backspace", "S003\b0000FC\r\n\bS9030000FC", "S0030000FC\rS9030000FC", 1},
-    TTransferCase{"BackspaceBetweenCrAndLf", "S0030000FC\r\b\nS9", "S0030000FC\rS9", 1},
+    TTransferCase{"LfOnly", "S0030000FC\n" + Data + "\nS9030000FC\n", "S0030000FC\r" + Data + "\rS9030000FC\r", 3},
+    TTransferCase{"Backspace", "S003\b0000FC\r\n" + Data + "\r\n\bS9030000FC", "S0030000FC\r" + Data + "\rS9030000FC", 2},
+    TTransferCase{"BackspaceBetweenCrAndLf", "S0030000FC\r\b\n" + Data + "\r\nS9030000FC",
+                  "S0030000FC\r" + Data + "\rS9030000FC", 2},
     TTransferCase{"ManyRecords", Joined(Records(30), "\r\n"), Joined(Records(30), "\r"), 32}),
     [](const auto &info) { return std::string(info.param.Name); });
 
@@ -353,7 +373,7 @@ TEST_F(PeerTest, TransferWithoutTheReportFails)
     const QString path = dir.filePath("fw.s19");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("S9030000FC\r\n");
+    file.write(Joined(Records(1), "\r\n"));
     file.close();
     peer.Run([](PtyPeer &p) {
         p.ReadQuiet(300);

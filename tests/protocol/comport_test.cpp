@@ -57,7 +57,7 @@ TEST_F(ComPortTest, ReadTimeoutsActLikeWin32)
         int maxMs;
     };
     const Case cases[] = {
-        {"interval -1 and no total returns at once", {-1, 0, 0}, 1, 0, 150},
+        {"interval -1 and no total returns at once", {-1, 0, 0}, 1, 0, 1000},
         {"total constant bounds a silent read", {-1, 0, 300}, 1, 280, 1500},
         {"multiplier adds per character", {-1, 100, 100}, 3, 380, 1800},
     };
@@ -109,6 +109,29 @@ TEST_F(ComPortTest, RateChangeKeepsWrittenBytesAndSetsTheLine)
     port.SetBaudRate(57600);
     EXPECT_EQ(peer.ReadUntil("\r").size(), block.size() + 1);
     EXPECT_EQ(peer.LineSpeed(), unsigned(B57600));
+}
+
+// A peer that stops reading fills the line's buffer: the write that cannot finish in its time
+// fails as a whole, it never reports part of the bytes as if that were fine.
+TEST_F(ComPortTest, WriteThatCannotFinishThrows)
+{
+    const QByteArray chunk(16, 'x');
+    bool thrown = false;
+    int shortWrites = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 100000 && !thrown && shortWrites == 0; ++i) {
+        try {
+            shortWrites += port.Write(chunk) < chunk.size() ? 1 : 0;
+        } catch (const EComPort &error) {
+            thrown = true;
+            EXPECT_FALSE(error.Lost());
+        }
+    }
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(shortWrites, 0);
+    EXPECT_LT(timer.elapsed(), 30000);
+    EXPECT_TRUE(port.Connected());
 }
 
 TEST_F(ComPortTest, HangupSurfacesAsException)

@@ -85,8 +85,10 @@ bool Nothing(TContext &)
 
 // Bounds: a silent module costs one per-character time-out per transaction tried; 2 s for
 // parameters, 200-300 ms for memory commands and remote control, 20 ms for process values,
-// 3 s for boot-loader steps (6 s for the erase), 2 s of quiet after a firmware transfer. The
-// bound adds a few seconds of slack to the sum.
+// 3 s for boot-loader steps (6 s for the erase), 2 s of quiet after a firmware transfer. A
+// chattering line costs each transaction its overall bound instead: the per-character time-out
+// plus twice the wire time of the longest answer (1024 characters, 2.1 s at 9600 bit/s) and
+// 500 ms. The bound adds a few seconds of slack to the sum.
 const TOperation Operations[] = {
     {"connect", [](TContext &c) { c.Engine.Disconnect(); return true; },
      [](TContext &c) { return c.Engine.Connect(); }, 25 * 620 + 5000},
@@ -105,17 +107,17 @@ const TOperation Operations[] = {
     {"LOADBACK", Nothing, [](TContext &c) { return c.Engine.LoadBack(); }, 300 + 3000},
     {"DEFAULT", Nothing, [](TContext &c) { return c.Engine.LoadDefaults(); }, 200 + 3000},
     {"DOWNLOAD", Nothing, [](TContext &c) { return c.Engine.DownloadBlock("RA_UP 700;"); }, 2000 + 3000},
-    {"write all", Nothing, [](TContext &c) { return c.Engine.WriteAllParas(nullptr); }, 3 * 2000 + 4000},
+    {"write all", Nothing, [](TContext &c) { return c.Engine.WriteAllParas(nullptr); }, 3 * 2500 + 4000},
     {".ksv restore", [](TContext &c) { return c.Engine.SaveCmdListFile(c.File("set.ksv")); },
-     [](TContext &c) { return c.Engine.DownloadCmdListFile(c.File("set.ksv")) == 0; }, 3 * 2000 + 4000},
+     [](TContext &c) { return c.Engine.DownloadCmdListFile(c.File("set.ksv")) == 0; }, 3 * 2500 + 4000},
     {".par restore", [](TContext &c) { return c.Engine.SaveParaFile(c.File("set.par")); },
-     [](TContext &c) { return c.Engine.DownloadParaFile(c.File("set.par"), false) == 0; }, 3 * 2000 + 4000},
+     [](TContext &c) { return c.Engine.DownloadParaFile(c.File("set.par"), false) == 0; }, 3 * 2500 + 4000},
     {"monitor pass", [](TContext &c) { c.Engine.SetOperatingMode(cmMonitor); c.Engine.Timer()->StopTimer(); return true; },
      [](TContext &c) {
          c.Engine.PollMonitor();
          return c.Engine.PollStopReason() == 0;
      },
-     20 * 20 + 2000 + 200 + 3000},
+     8 * 600 + 2000 + 200 + 3000},
     {"scope pass", [](TContext &c) { c.Engine.SetOperatingMode(cmScope); return true; },
      [](TContext &c) { return c.Engine.PollScope(); }, 20 + 3000},
     {"remote: analogue input", [](TContext &c) { c.Engine.SetRemoteCtrlEnabled(true); return c.Engine.RemoteCtrlActive(); },
@@ -142,7 +144,7 @@ const TOperation Operations[] = {
     {"boot loader: prepare", [](TContext &c) { return c.Engine.BootloaderStep(0) && c.Engine.BootloaderStep(2); },
      [](TContext &c) { return c.Engine.BootloaderStep(3); }, 3000 + 3000},
     {"boot loader: start application", [](TContext &c) { return c.Engine.BootloaderStep(0); },
-     [](TContext &c) { return c.Engine.BootloaderStep(1); }, 3000 + 3000 + 3000 + 3000},
+     [](TContext &c) { return c.Engine.BootloaderStep(1); }, 3000 + 2 * (3000 + 2700) + 3000},
     {"firmware transfer",
      [](TContext &c) {
          QFile file(c.File("fw.s19"));
@@ -162,6 +164,7 @@ const TFaultCase Faults[] = {
     {"hang-up in an answer", TModuleSimulator::sfHangupInAnswer},
     {"garbled", TModuleSimulator::sfGarble},
     {"another rate", TModuleSimulator::sfOtherRate},
+    {"chatter", TModuleSimulator::sfChatter},
 };
 
 struct TCase {

@@ -179,6 +179,26 @@ TEST_F(EngineTest, TerminalModeShowsReceivedCharacters)
     EXPECT_TRUE(WaitFor([&] { return terminal.Shown == "A\r\nCMD>"; }));
 }
 
+// A device that vanishes while the terminal only listens: the engine notices, closes the port
+// and says so; a key typed afterwards reports that it did not go out.
+TEST_F(EngineTest, TerminalNoticesAHangUpWithoutTyping)
+{
+    FakeTerminal terminal;
+    engine.SetTerminal(&terminal);
+    int lost = 0;
+    engine.OnPortLost = [&](TKSVModCommProt *) { ++lost; };
+    engine.SetOperatingMode(cmTerminal);
+    EXPECT_TRUE(engine.TerminalSendChar('A'));
+    EXPECT_EQ(peer.ReadUntil("A"), QByteArray("A"));
+
+    peer.Hangup();
+    EXPECT_TRUE(WaitFor([&] { return lost > 0; }));
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(engine.PortOpen());
+    EXPECT_TRUE(engine.PortLost());
+    EXPECT_FALSE(engine.TerminalSendChar('B'));
+}
+
 class HalfDuplexTest : public EngineTest {
 protected:
     void SetUp() override
@@ -239,6 +259,25 @@ TEST_F(HalfDuplexTest, CrCopiedEarlyEndsTheSending)
     peer.Join();
     EXPECT_EQ(received, QByteArray("A"));
     EXPECT_EQ(answer, "x>");
+}
+
+// A character whose write times out (the line's buffer is full) ends the command at once: the
+// rest must never go out without it.
+TEST_F(HalfDuplexTest, CharacterThatCannotBeWrittenFailsTheCommand)
+{
+    const QByteArray chunk(16, 'x');
+    try {
+        for (int i = 0; i < 100000; ++i)
+            if (engine.Port()->Write(chunk) < chunk.size())
+                break;
+    } catch (const EComPort &) {
+    }
+    QString answer;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(engine.SendCmd("RA_UP 1000\r", "RA_UP", 200, answer));
+    // One write time-out of a byte (1.1 s), not one per character of the command.
+    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 TEST_F(HalfDuplexTest, FailedAnswerKeepsWhatArrived)

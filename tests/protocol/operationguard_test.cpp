@@ -4,14 +4,19 @@
 #include "asciiprocdataobj.h"
 #include "ksvmodcommprot.h"
 #include "ksvmonitorintf.h"
+#include "ksvscopeintf.h"
 #include "ksvterminalintf.h"
 #include "modcommandlist.h"
 #include "modprocessdata.h"
 #include "modulesimulator.h"
+#include "periodictimer.h"
 #include "simlog.h"
 #include "simmodule.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -115,4 +120,64 @@ TEST_F(OperationGuardTest, BytesReceivedDuringAnOperationStayWithItsTransaction)
     ASSERT_TRUE(Identify());
     EXPECT_TRUE(terminal.Received.isEmpty());
     EXPECT_GT(engine.CmdList()->Count(), 0);
+}
+
+namespace {
+
+// Samples the first process value.
+class FirstValueScope : public TKSVScopeIntf {
+public:
+    void SetEnabled(bool) override {}
+    void AssignProcessData(const TModProcessData *processData) override
+    {
+        Name = processData->Count() > 0 ? processData->GetString(0) : QString();
+    }
+    void AddChannelSamples(const std::array<const TASCIIProcDataObj *, 4> &samples) override
+    {
+        Passes += samples[0] ? 1 : 0;
+    }
+    int DataSampleRate() const override { return 20; }
+    QString Signal(int channel) const override { return channel == 0 ? Name : QString(); }
+    QString Name;
+    std::atomic<int> Passes{0};
+};
+
+bool WaitForPasses(const FirstValueScope &scope, int passes)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (scope.Passes < passes && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return scope.Passes >= passes;
+}
+
+} // namespace
+
+// The port is lost while the scope samples and an operation reports its progress: the window's
+// handler stops the sampling thread from inside the progress report. The sampling thread must
+// not be waiting for the operation's lock then, or both would wait for ever.
+TEST_F(OperationGuardTest, SamplingStopsWhileAnOperationReportsItsProgress)
+{
+    FirstValueScope scope;
+    engine.SetScope(&scope);
+    ASSERT_TRUE(engine.Connect());
+    ASSERT_TRUE(Identify());
+    engine.SetOperatingMode(cmScope);
+    TPeriodicTimer sampling;
+    ASSERT_TRUE(sampling.Start(10, [&](TPeriodicTimer *timer) { engine.ScopeTimerCallback(timer); }));
+    ASSERT_TRUE(WaitForPasses(scope, 3));
+
+    bool stopped = false;
+    engine.OnProgress = [&](const QString &, int) {
+        if (stopped)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // a pass is due meanwhile
+        sampling.Kill(); // waits for a running pass: for ever if that pass waits for the lock
+        stopped = true;
+    };
+    QString raw;
+    EXPECT_TRUE(engine.Readout(raw));
+    EXPECT_TRUE(stopped);
+    engine.OnProgress = nullptr;
+    engine.SetOperatingMode(cmIdle);
+    engine.SetScope(nullptr);
 }

@@ -55,3 +55,27 @@ TEST_F(ReadoutExtensionTest, HugeFileIsRefused)
     Write(first, "AMP12.rdd", QByteArray(5 * 1024 * 1024, 'x'));
     EXPECT_FALSE(LoadReadoutExtension("AMP12 V1.0 2024 SN1").Found);
 }
+
+// The module type comes from the line: it never reaches a file outside the program's folders,
+// a hidden one, or anything but a regular file.
+TEST_F(ReadoutExtensionTest, TypeThatIsNoPlainFileNameOpensNothing)
+{
+    ASSERT_TRUE(QDir(first.path()).mkpath("sub"));
+    Write(first, "sub/AMP12.rdd", "3\\2\\P1\\\\Gain\\1\\0\\1000\r\n");
+    Write(first, ".AMP12.rdd", "3\\2\\P1\\\\Gain\\1\\0\\1000\r\n");
+    Write(second, "AMP12.rdd", "3\\2\\P1\\\\Gain\\1\\0\\1000\r\n");
+    ASSERT_TRUE(QDir(first.path()).mkpath("DIR12.rdd"));
+    struct Case {
+        const char *ModId;
+        const char *FileName;
+    };
+    for (const Case &c : {Case{"sub/AMP12 V1.0 2024 SN1", ""}, Case{".AMP12 V1.0 2024 SN1", ""},
+                          Case{"\"../second/AMP12\" V1.0 2024 SN1", ""}, Case{"sub\\AMP12 V1.0 2024 SN1", ""},
+                          Case{"DIR12 V1.0 2024 SN1", "DIR12.rdd"}}) {
+        SCOPED_TRACE(c.ModId);
+        const TReadoutExtension ext = LoadReadoutExtension(c.ModId);
+        EXPECT_FALSE(ext.Found);
+        EXPECT_TRUE(ext.Lines.isEmpty());
+        EXPECT_EQ(ext.FileName, c.FileName);
+    }
+}

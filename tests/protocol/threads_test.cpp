@@ -238,8 +238,9 @@ TEST_P(TimerTest, NoCallBeginsAfterStopTimer)
 
 TEST_P(TimerTest, LongHandlerIsCalledAgainAtOnceWithoutOverlap)
 {
-    constexpr long long Interval = 100;
-    Handler = [] { std::this_thread::sleep_for(150ms); };
+    // Long enough that a stalled scheduler (about 100 ms) cannot make the gap look like a wait.
+    constexpr long long Interval = 500;
+    Handler = [] { std::this_thread::sleep_for(600ms); };
     ASSERT_TRUE(Timer.StartTimer(Interval, true));
     ASSERT_TRUE(WaitForCalls(4));
     Timer.StopTimer();
@@ -248,7 +249,7 @@ TEST_P(TimerTest, LongHandlerIsCalledAgainAtOnceWithoutOverlap)
     EXPECT_EQ(MaxActive, 1);
     std::lock_guard lock(Lock);
     for (size_t i = 1; i < 4; ++i) {
-        // Waiting a whole interval after the previous call would leave a gap of >= 100 ms.
+        // Waiting a whole interval after the previous call would leave a gap of >= 500 ms.
         EXPECT_LT(MsBetween(Ends[i - 1], Begins[i]), Interval) << "call " << i;
         EXPECT_GE(Begins[i], Ends[i - 1]);
     }

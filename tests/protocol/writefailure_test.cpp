@@ -151,7 +151,7 @@ TEST_F(WriteFailureTest, FailedIdentificationLeavesEveryViewWithTheEmptiedLists)
     const int identify = CommandsToIdentify();
     struct Case {
         const char *What;
-        int LinesAnswered; // of the next identification
+        int LinesAnswered; // of the next identification; 0: the module falls silent at once
         bool Handler;
     };
     for (const Case &c : {Case{"ID unanswered", 0, false},
@@ -160,8 +160,10 @@ TEST_F(WriteFailureTest, FailedIdentificationLeavesEveryViewWithTheEmptiedLists)
                           Case{"values unanswered", 5, false}}) {
         SCOPED_TRACE(c.What);
         TSimOptions options = Unpaced();
-        options.FailAfter = identify + c.LinesAnswered;
+        options.FailAfter = c.LinesAnswered > 0 ? identify + c.LinesAnswered : 0;
         ASSERT_NO_FATAL_FAILURE(StartIdentified(options));
+        if (c.LinesAnswered == 0)
+            sim->InjectFault(TModuleSimulator::sfSilent);
         ASSERT_GT(grid.Rows, 0);
         bool asked = false;
         engine.OnReadoutError = nullptr;

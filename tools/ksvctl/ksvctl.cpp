@@ -80,6 +80,11 @@ TKsvCtl::TKsvCtl(const TCtlOptions &options, QTextStream &out, QTextStream &err)
 {
 }
 
+bool TKsvCtl::StdoutFailed()
+{
+    return std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+}
+
 TKsvCtl::~TKsvCtl()
 {
     EndProgress();

@@ -22,6 +22,8 @@ class TKsvCtl {
 public:
     // diff: ecOk equal, ecModule (1) different, ecDiffNoModule the module could not be read.
     enum TExitCode : int { ecOk = 0, ecModule = 1, ecUsage = 2, ecFile = 3, ecDiffNoModule = 4 };
+    // Whether anything written to standard output so far failed to arrive (flushes it first).
+    static bool StdoutFailed();
 
     TKsvCtl(const TCtlOptions &options, QTextStream &out, QTextStream &err);
     ~TKsvCtl();

@@ -7,9 +7,9 @@
 #include "modremotectrlcommandlist.h"
 #include "modtext.h"
 #include "osthreadtimer_sl.h"
+#include "srecordfile.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QTime>
 
 #include <cstdio>
@@ -78,6 +78,10 @@ int TKsvCtl::RunMonitorPasses()
             PrintJson(pass);
         } else {
             Status(time + QLatin1Char(' ') + FMonitor.PassText());
+        }
+        if (StdoutFailed()) { // nobody reads the passes any more
+            loop.exit(ecFile);
+            return;
         }
         if (passes >= FOptions.Passes) {
             FEngine->SetOperatingMode(cmIdle);
@@ -177,9 +181,10 @@ int TKsvCtl::RunFirmware()
     const QString path = FOptions.Args[0];
     if (FOptions.Fast)
         return UsageFail("--fast does not apply to firmware: the module comes back at its own rate");
-    const QFileInfo file(path);
-    if (!file.isFile() || !file.isReadable())
-        return Fail(ecFile, "cannot read " + path);
+    // The whole file is checked before the module is asked for anything.
+    TSRecordFile firmware;
+    if (!firmware.Load(path))
+        return Fail(ecFile, "the firmware file " + path + " " + firmware.Reason());
     TKSVModCommProt &e = *FEngine;
     // A module left in its boot loader by an earlier run does not answer the rate search but
     // still takes the update; its application then comes back at the rate --rate gives.
@@ -200,7 +205,7 @@ int TKsvCtl::RunFirmware()
     } else {
         Status("programming!");
         const bool showProgress = isatty(fileno(stderr));
-        e.SendFirmwareFile(path, [this, showProgress](int done, int total) {
+        const bool programmed = e.SendFirmwareFile(path, [this, showProgress](int done, int total) {
             if (showProgress && total > 0)
                 ShowProgress(QStringLiteral("programming! %1 % (%2 of %3 bytes)")
                                  .arg(qint64(done) * 100 / total)
@@ -208,7 +213,10 @@ int TKsvCtl::RunFirmware()
                                  .arg(total),
                              0);
         });
-        Status("Ready!");
+        if (programmed)
+            Status("Ready!");
+        else
+            problem = "the boot loader on " + Where() + " did not report the file programmed";
     }
     // The application is started in any case, so a failed erase leaves the module usable.
     if (!e.BootloaderStep(1)) {

@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -38,6 +41,8 @@ std::unique_ptr<QCoreApplication> MakeApplication(int &argc, char **argv, bool d
 
 int main(int argc, char **argv)
 {
+    // A closed pipe is a failed write to report, not a silent end.
+    std::signal(SIGPIPE, SIG_IGN);
     const QStringList arguments = Arguments(argc, argv);
     TCtlOptions options;
     QString error;
@@ -60,6 +65,11 @@ int main(int argc, char **argv)
         code = ctl.Run();
     }
     out.flush();
+    // A full disk or a reader that went away: what was printed did not arrive.
+    if (TKsvCtl::StdoutFailed()) {
+        err << "ksvctl: cannot write to standard output: " << std::strerror(errno) << '\n';
+        code = code == TKsvCtl::ecOk ? TKsvCtl::ecFile : code;
+    }
     err.flush();
     return code;
 }

@@ -35,9 +35,11 @@ TSimOptions ParseOptions(const QCoreApplication &app)
         {"log", "Append received command lines and events to this file.", "file"},
         {"fail-after", "Stop answering after N command lines.", "n", "0"},
         {"hangup-after", "Close the line after N command lines.", "n", "0"},
+        {"chatter-after", "Answer nothing and send a byte every 10 ms after N command lines.", "n", "0"},
         {"refuse", "Answer these memory commands with \"command error\" (save,loadback,default).", "words"},
         {"garble", "Fraction of output bytes replaced by garbage.", "fraction", "0"},
         {"seed", "Random seed.", "n", "1"},
+        {"flash-fails", "The boot loader programs nothing: every transfer reports a failure."},
         {"erase-ms", "Duration of the boot loader's erase.", "ms", "1500"},
         {"answer-delay", "Time the module takes before it answers a command.", "ms", "0"},
     };
@@ -65,6 +67,7 @@ TSimOptions ParseOptions(const QCoreApplication &app)
     o.LogFile = parser.value("log");
     o.FailAfter = parser.value("fail-after").toInt();
     o.HangupAfter = parser.value("hangup-after").toInt();
+    o.ChatterAfter = parser.value("chatter-after").toInt();
     o.Garble = parser.value("garble").toDouble();
     o.Refuse = parser.value("refuse").toUpper().split(',', Qt::SkipEmptyParts);
     for (const QString &word : o.Refuse)
@@ -73,6 +76,7 @@ TSimOptions ParseOptions(const QCoreApplication &app)
     o.Seed = parser.value("seed").toUInt();
     o.EraseMs = parser.value("erase-ms").toInt();
     o.AnswerDelayMs = parser.value("answer-delay").toInt();
+    o.FlashFails = parser.isSet("flash-fails");
     if (!QList<int>{9600, 19200, 38400, 57600, 115200}.contains(o.BaudRate))
         throw std::runtime_error("--baud must be 9600, 19200, 38400, 57600 or 115200");
     return o;

@@ -97,8 +97,17 @@ void TModuleSimulator::InjectFault(TFault fault, int OtherRate)
     case sfOtherRate:
         FPty->SetRate(OtherRate);
         break;
+    case sfChatter:
+        FLine->SetChatter();
+        break;
     }
     FLog->Event("FAULT", QString::number(int(fault)));
+}
+
+void TModuleSimulator::SetFlashFails(bool Fails)
+{
+    FBootloader->SetFlashFails(Fails);
+    FLog->Event("FAULT", Fails ? "flash fails" : "flash sound");
 }
 
 int TModuleSimulator::BaudRate() const
@@ -125,7 +134,7 @@ void TModuleSimulator::Serve()
     prctl(PR_SET_TIMERSLACK, 1UL);
     while (!FStop && FPty->IsOpen()) {
         TSimChunk chunk;
-        const auto wait = FBootloader->Active() ? 20ms : 200ms;
+        const auto wait = FLine->Chattering() ? TSimLine::ChatterPeriod : FBootloader->Active() ? 20ms : 200ms;
         if (FPty->Take(chunk, wait)) {
             FPty->SetReadyTime(chunk.Arrival);
             FLine->Receive(chunk);

@@ -35,9 +35,13 @@ public:
 
     // Faults switched on while the module serves, between two exchanges of the PC: it falls
     // silent; it hangs up a few bytes into its next output (the echo or the answer); every
-    // byte it sends is garbage; it runs at another rate (OtherRate).
-    enum TFault { sfSilent, sfHangupInAnswer, sfGarble, sfOtherRate };
+    // byte it sends is garbage; it runs at another rate (OtherRate); it answers nothing and
+    // chatters a byte every 10 ms, for ever (a wrong device, noise on the line).
+    enum TFault { sfSilent, sfHangupInAnswer, sfGarble, sfOtherRate, sfChatter };
     void InjectFault(TFault fault, int OtherRate = 0);
+
+    // The boot loader's flash takes no program (every transfer reports a failure), or again.
+    void SetFlashFails(bool Fails);
 
     int BaudRate() const;        // the module's current rate
     bool InBootloader() const;
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<TSimLine> FLine;
     std::thread FWorker;
     std::atomic<bool> FStop{false};
+
     std::mutex FSleepLock;
     std::condition_variable FSleepSignal;
     bool FLinked = false;

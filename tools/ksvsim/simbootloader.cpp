@@ -20,7 +20,7 @@ bool IsTermination(const QByteArray &record)
 
 TSimBootloader::TSimBootloader(TSimPty &pty, TSimLog &log, const TSimOptions &options,
                                TSleep sleep)
-    : FPty(pty), FLog(log), FOptions(options), FSleep(std::move(sleep))
+    : FPty(pty), FLog(log), FOptions(options), FSleep(std::move(sleep)), FFlashFails(options.FlashFails)
 {
 }
 
@@ -179,6 +179,8 @@ void TSimBootloader::Report()
 {
     if (FFirstError.isEmpty() && !FEndRecord)
         FFirstError = "end record missing";
+    if (FFirstError.isEmpty() && FFlashFails)
+        FFirstError = "flash write error";
     FApplicationValid = FFirstError.isEmpty();
     FState = bsMenu;
     const QString text = FApplicationValid

@@ -32,6 +32,8 @@ public:
     // True once after the application has been started again.
     bool TakeApplicationStart();
     bool ApplicationValid() const { return FApplicationValid; }
+    // The flash takes no program from now on, or again (any thread).
+    void SetFlashFails(bool Fails) { FFlashFails = Fails; }
 
     // Checks one S-record; returns an empty text when it is sound, else what is wrong.
     static QString CheckRecord(const QByteArray &record, int *type = nullptr,
@@ -53,6 +55,7 @@ private:
     TSimLog &FLog;
     TSimOptions FOptions;
     TSleep FSleep;
+    std::atomic<bool> FFlashFails{false};
     std::atomic<TState> FState{bsOff};
     bool FApplicationValid = true;
     bool FApplicationStarted = false;

@@ -44,6 +44,23 @@ void TSimLine::Idle()
 {
     if (FBootloader.Active() && !FSilent)
         FBootloader.Idle();
+    Chatter();
+}
+
+void TSimLine::SetChatter()
+{
+    FSilent = true;
+    FChatter = true;
+}
+
+// Bytes that are neither an echo, a prompt nor a boot-loader text, whatever the PC sent.
+void TSimLine::Chatter()
+{
+    static const QByteArray noise = "~#%*=";
+    if (!FChatter || std::chrono::steady_clock::now() - FLastChatter < ChatterPeriod)
+        return;
+    FLastChatter = std::chrono::steady_clock::now();
+    FPty.Send(noise.mid(FChatterCount++ % noise.size(), 1));
 }
 
 void TSimLine::Byte(char c)
@@ -99,6 +116,10 @@ void TSimLine::Execute()
     FAwaitBlock = reply.AwaitBlock;
     if (reply.EnterBootloader)
         FBootloader.Enter();
+    if (FOptions.ChatterAfter > 0 && FCommands >= FOptions.ChatterAfter) {
+        SetChatter();
+        FLog.Event("FAULT", "chatter");
+    }
     if (FOptions.FailAfter > 0 && FCommands >= FOptions.FailAfter) {
         FSilent = true;
         FLog.Event("FAULT", "silent");

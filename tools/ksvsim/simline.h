@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <chrono>
 
 class TSimBootloader;
 class TSimLog;
@@ -25,9 +26,14 @@ public:
     int Commands() const { return FCommands; }
     // From now on nothing is understood or answered (callable from any thread).
     void SetSilent() { FSilent = true; }
+    // Silent, and a byte of noise every ChatterPeriod for ever (callable from any thread).
+    void SetChatter();
+    bool Chattering() const { return FChatter; }
+    static constexpr std::chrono::milliseconds ChatterPeriod{10};
 
 private:
     void Byte(char c);
+    void Chatter();
     void Execute();
 
     TSimPty &FPty;
@@ -38,5 +44,8 @@ private:
     QByteArray FLine;
     bool FAwaitBlock = false;
     std::atomic<bool> FSilent{false};
+    std::atomic<bool> FChatter{false};
+    std::chrono::steady_clock::time_point FLastChatter;
+    int FChatterCount = 0;
     int FCommands = 0;
 };

@@ -1,9 +1,11 @@
 #include "fwupdatedlg.h"
 
+#include "advmessagedlg.h"
 #include "busycursor.h"
 #include "filechooser.h"
 #include "ksvcommtypes.h"
 #include "ksvmodcommprot.h"
+#include "srecordfile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -205,6 +207,23 @@ bool TFWUpdateDlg::FileExists() const
     return !FFileName.isEmpty() && QFileInfo(FFileName).isFile();
 }
 
+// The whole file is read and checked before the boot loader is asked for anything: a file
+// that could never be programmed must not cost the module its application.
+bool TFWUpdateDlg::FileUsable()
+{
+    if (FFileName.isEmpty()) {
+        AdvMessageDlg(QStringLiteral("Choose the firmware file first: the flash is only erased for a file that "
+                                     "can be programmed."),
+                      mkError, mbOK, this);
+        return false;
+    }
+    TSRecordFile file;
+    if (file.Load(FFileName))
+        return true;
+    AdvMessageDlg(file.Error(), mkError, mbOK, this);
+    return false;
+}
+
 bool TFWUpdateDlg::RunAssistant(TKSVModCommProt *Engine, const QString &PresetFile, bool ShortMode)
 {
     FEngine = Engine;
@@ -284,7 +303,10 @@ void TFWUpdateDlg::BtnSelectFileClick()
     const QString file = TFileChooser::Choose(choice, this);
     if (file.isEmpty())
         return;
-    if (!QFileInfo(file).isFile()) {
+    const bool exists = QFileInfo(file).isFile();
+    if (exists)
+        FFileName = file;
+    if (!exists || !FileUsable()) {
         LEditFirmware->clear();
         FFileName.clear();
         BtnProgram->setEnabled(false); // nothing to program any more
@@ -306,6 +328,8 @@ void TFWUpdateDlg::SetBusy(bool Busy)
 
 void TFWUpdateDlg::BtnStartClick()
 {
+    if (!FFileName.isEmpty() && !FileUsable())
+        return;
     BtnCancel->setEnabled(false);
     LabelError->hide();
     SetBusy(true);
@@ -326,6 +350,8 @@ void TFWUpdateDlg::BtnStartClick()
 
 void TFWUpdateDlg::BtnEraseClick()
 {
+    if (!FileUsable())
+        return;
     TBusyCursor busy;
     SetBusy(true);
     BtnCancel->setEnabled(false);
@@ -366,6 +392,8 @@ void TFWUpdateDlg::ProgramStepwise()
             } else {
                 BtnCancel->setText(QStringLiteral("Cancel"));
             }
+        } else {
+            ShowStatus(QStringLiteral("programming failed!"), true);
         }
         BtnCancel->setEnabled(true);
         BtnCancel->setFocus();
@@ -375,8 +403,12 @@ void TFWUpdateDlg::ProgramStepwise()
     SetBusy(false);
 }
 
+// Ready only when the boot loader reported the file programmed and the application runs; every
+// failure keeps the dialog open with a red status.
 void TFWUpdateDlg::ProgramShort()
 {
+    if (!FileUsable())
+        return;
     BtnProgram->setEnabled(false);
     LabelError->hide();
     LabelStatus->hide();
@@ -389,24 +421,28 @@ void TFWUpdateDlg::ProgramShort()
     bool done = false;
     if (FEngine->BootloaderStep(0)) {
         ShowStatus(QStringLiteral("erasing!"));
+        bool programmed = false;
         if (FEngine->BootloaderStep(2) && FEngine->BootloaderStep(3)) {
             ShowStatus(QStringLiteral("programming!"));
             ProgressBar->show();
-            SendFirmware();
+            programmed = SendFirmware();
             ProgressBar->hide();
             LabelRemaining->hide();
-            ShowStatus(QStringLiteral("Ready!"));
+            ShowStatus(programmed ? QStringLiteral("Ready!") : QStringLiteral("programming failed!"), !programmed);
+        } else {
+            ShowStatus(QStringLiteral("erasing failed!"), true);
         }
         // Tried whenever the boot loader was entered, so a failed erase leaves the module usable.
-        done = FEngine->BootloaderStep(1);
-        if (!done)
+        const bool started = FEngine->BootloaderStep(1);
+        if (!started)
             ShowStatus(QStringLiteral("checksum error!"), true);
+        FApplicationStarted = started;
+        done = started && programmed;
     } else {
         LabelError->show();
     }
     busy.Restore();
     SetBusy(false);
-    FApplicationStarted = done;
     if (done) {
         LabelStatus->hide();
         QDialog::done(Accepted);
@@ -430,9 +466,9 @@ void TFWUpdateDlg::ShowStatus(const QString &Text, bool Error)
 bool TFWUpdateDlg::SendFirmware()
 {
     FRecordEnds.clear();
-    QFile file(FFileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray data = file.read(64 * 1024 * 1024);
+    TSRecordFile file;
+    if (file.Load(FFileName)) {
+        const QByteArray &data = file.Content();
         for (qsizetype i = 0; i < data.size(); ++i)
             if (data[i] == '\r' || (data[i] == '\n' && (i == 0 || data[i - 1] != '\r')))
                 FRecordEnds << i;

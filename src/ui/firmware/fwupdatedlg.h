@@ -59,6 +59,7 @@ private:
     void ShowStatus(const QString &Text, bool Error = false);
     void SetBusy(bool Busy);
     bool FileExists() const;
+    bool FileUsable();
     static int Tag(const QPushButton *Button);
     static void SetTag(QPushButton *Button, int Tag);
     static void ProcessMessages();

@@ -7,6 +7,7 @@
 #include "ksvmodcommprot.h"
 #include "modulidseldlg.h"
 #include "osapplini.h"
+#include "osxmlbasedom.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -278,6 +279,15 @@ void TParamFileActions::MMIViewKSVFileClick()
     const QString file = ChooseFile(TFileChoice::fcOpen, ViewKsvFilter, 1);
     if (file.isEmpty())
         return;
+    // A device or a pipe would be read for ever, a huge file would fill the memory.
+    const QFileInfo info(file);
+    const QString reason = !info.isFile()                               ? QStringLiteral("It is not a regular file.")
+                           : info.size() > TosXMLBaseDOM::MaxFileSize ? QStringLiteral("The file is too large.")
+                                                                        : QString();
+    if (!reason.isEmpty()) {
+        Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(file), reason));
+        return;
+    }
     ShowDocument(file);
     StoreParaFileDir(file);
 }

@@ -385,6 +385,32 @@ TEST_F(ParamFilesTest, ViewKsvFileShowsTheChosenFile)
     EXPECT_EQ(StoredParaFilePath(), QDir::toNativeSeparators(filesDir.path()));
 }
 
+// A device would be read for ever and a huge file would fill the memory: neither is shown.
+TEST_F(ParamFilesTest, ViewKsvFileRefusesWhatIsNoFileOfItsSize)
+{
+    const QString large = FilePath("large.ksv");
+    QFile big(large);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(17 * 1024 * 1024));
+    big.close();
+    struct Case {
+        QString Path;
+        QString Reason;
+    };
+    for (const Case &c : {Case{"/dev/zero", "It is not a regular file."}, Case{filesDir.path(), "It is not a regular file."},
+                          Case{large, "The file is too large."}}) {
+        SCOPED_TRACE(c.Path.toStdString());
+        Events.clear();
+        Messages.clear();
+        ChosenFiles = {c.Path};
+        actions->MMIViewKSVFileClick();
+        EXPECT_FALSE(Events.contains("show " + c.Path)) << Events.join(", ").toStdString();
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0].Text, "Cannot open file \"" + QDir::toNativeSeparators(c.Path) + "\". " + c.Reason);
+        EXPECT_EQ(Messages[0].Kind, mkError);
+    }
+}
+
 TEST_F(ParamFilesTest, ImportThatDidNotCompleteNamesTheValuesNotWritten)
 {
     ASSERT_NO_FATAL_FAILURE(StartModule());

@@ -247,7 +247,7 @@ TEST_F(PaintThreadTest, ActiveThreadDrawsUntilDeactivated)
     ASSERT_TRUE(WaitFor([&] { return thread.FramesDrawn() >= 3; }, 5000));
     thread.SetActive(false);
     ASSERT_TRUE(WaitFor([&] { return !thread.Active(); }, 5000));
-    WaitFor([] { return false; }, 50); // a frame in progress may still finish
+    WaitFor([] { return false; }, 500); // a frame in progress may still finish, even after a stall
     const int frames = thread.FramesDrawn();
     WaitFor([] { return false; }, 200);
     EXPECT_EQ(thread.FramesDrawn(), frames);
