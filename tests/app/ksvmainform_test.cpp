@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -180,6 +181,26 @@ TEST_F(MainFormTest, ConnectWithoutAPortSaysSo)
     EXPECT_EQ(Messages, QStringList({"No valid com-port selected!"}));
     EXPECT_EQ(Kinds.value(0), mkError);
     EXPECT_EQ(Panel(0), "port closed");
+}
+
+// A line that never goes quiet (a wrong device, noise): every command fails within seconds
+// with its message, and the window takes the next one.
+TEST_F(MainFormTest, ChatteringLineFailsEachCommandInTime)
+{
+    Open();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+    Module()->InjectFault(TModuleSimulator::sfChatter);
+    auto *save = Find<QWidget>("TSParameter")->findChild<QPushButton *>("BtnSave");
+    ASSERT_NE(save, nullptr);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Messages.clear();
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_LT(timer.elapsed(), 10000);
+        EXPECT_EQ(Messages, QStringList{"Couldn`t save!!!"});
+    }
 }
 
 TEST_F(MainFormTest, ConnectIdentifyAndDisconnectTheSimulatedModule)
