@@ -113,12 +113,10 @@ int TKsvCtl::NotWrittenResult(const QString &path)
     // A lost port is told once; the values it kept from the module are still named.
     if (FEngine->PortLost()) {
         const int code = Fail(ecModule, QString());
-        if (!names.isEmpty()) {
-            FErr << "ksvctl: " << QStringLiteral("%1 of the values of %2 were not written: %3\n")
-                                      .arg(names.size())
-                                      .arg(path, names.join(", "));
-            FErr.flush();
-        }
+        if (!names.isEmpty())
+            PrintError(QStringLiteral("%1 of the values of %2 were not written: %3")
+                           .arg(names.size())
+                           .arg(path, names.join(", ")));
         return code;
     }
     const QString lost = FEngine->LinkLost() ? "the module on " + Where() + " stopped answering; " : QString();

@@ -67,7 +67,13 @@ int main(int argc, char **argv)
     out.flush();
     // A full disk or a reader that went away: what was printed did not arrive.
     if (TKsvCtl::StdoutFailed()) {
-        err << "ksvctl: cannot write to standard output: " << std::strerror(errno) << '\n';
+        const int error = errno;
+        const QString sentence =
+            QStringLiteral("cannot write to standard output: ") + QString::fromLocal8Bit(std::strerror(error));
+        if (options.Json)
+            err << TCtlJson::Line(TCtlJson::Error(sentence));
+        else
+            err << "ksvctl: " << sentence << '\n';
         code = code == TKsvCtl::ecOk ? TKsvCtl::ecFile : code;
     }
     err.flush();
