@@ -7,6 +7,7 @@ packages=(cmake ninja-build g++ pkg-config
           libxml2-utils binutils srecord poppler-utils
           fonts-dejavu-core
           dpkg-dev file gzip desktop-file-utils appstream
+          ser2net
           clang libclang-rt-14-dev llvm)
 missing=()
 for p in "${packages[@]}"; do

@@ -215,6 +215,8 @@ void TKSVMainForm::FirstShow()
     FKSVParamList->BuildRows(FKSVModProt->CmdList(), 0);
     CBoxRemoteCtrlEnable->setEnabled(false);
 
+    CBoxPortSel->SetNetworkPorts(FOptionsDlg->NetPorts());
+    CBoxPortSel->OnPortTyped = [this](const QString &Text) { PortTyped(Text); };
     CBoxPortSel->RefreshPorts();
     CBoxPortSel->SelectPort(FCommandLinePort.isEmpty() ? FOptionsDlg->Port() : FCommandLinePort);
     if (CBoxPortSel->currentIndex() < 0) {

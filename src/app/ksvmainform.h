@@ -200,6 +200,7 @@ private:
 
     // Connect and identify (ksvmainform_connect.cpp).
     void ApplyPortSelection(bool StoreSetting);
+    void PortTyped(const QString &Text);
     QString DevicePathOf(const QString &Entry);
     void CopyInterfaceSettings();
     void ConnectActExecute();

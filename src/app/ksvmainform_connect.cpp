@@ -14,6 +14,7 @@
 #include "modremotectrlcmd.h"
 #include "modremotectrlcommandlist.h"
 #include "modulecommandspanel.h"
+#include "netportname.h"
 #include "paramcompareactions.h"
 #include "portselector.h"
 #include "simulatedport.h"
@@ -65,7 +66,7 @@ QString TKSVMainForm::DevicePathOf(const QString &Entry)
 // (a new choice of the user) the entry is also stored and an open port is closed.
 void TKSVMainForm::ApplyPortSelection(bool StoreSetting)
 {
-    const QString entry = CBoxPortSel->currentText();
+    const QString entry = CBoxPortSel->SelectedPort();
     if (StoreSetting) {
         ReleaseRemoteControl();
         FOptionsDlg->SetPort(entry);
@@ -76,12 +77,40 @@ void TKSVMainForm::ApplyPortSelection(bool StoreSetting)
     QString shown = entry;
     if (shown.startsWith(QLatin1String("/dev/")))
         shown.remove(0, 5);
+    if (const TNetPortName name = TNetPortName::Parse(entry); name.Kind() != TNetPortName::pkLocal)
+        shown = name.HostAndPort();
     SetStatusText(1, QStringLiteral("Port: ") + shown);
     if (StoreSetting) {
         SetStatusText(0, QStringLiteral("port closed"));
         FConnected = false;
         ConnectAct->setIcon(TToolGlyphs::Icon(TToolGlyphs::tgDisconnected));
     }
+}
+
+// A name typed into the port selector: a network port is checked, remembered (the latest five)
+// and chosen; anything else must be one of the entries offered.
+void TKSVMainForm::PortTyped(const QString &Text)
+{
+    const TNetPortName name = TNetPortName::Parse(Text);
+    QString problem;
+    if (name.Kind() == TNetPortName::pkLocal)
+        problem = Text + QStringLiteral(" is not a port of this computer. A serial device server on the network "
+                                        "is written rfc2217://HOST:PORT or socket://HOST:PORT.");
+    else if (!name.Valid())
+        problem = name.Error();
+    if (!problem.isEmpty()) {
+        CBoxPortSel->SelectPort(CBoxPortSel->SelectedPort());
+        AdvMessageDlg(problem, mkError, mbOK, this);
+        return;
+    }
+    QStringList remembered = FOptionsDlg->NetPorts();
+    remembered.removeAll(Text);
+    remembered.prepend(Text);
+    FOptionsDlg->SetNetPorts(remembered);
+    CBoxPortSel->SetNetworkPorts(FOptionsDlg->NetPorts());
+    CBoxPortSel->RefreshPorts();
+    CBoxPortSel->SelectPort(Text);
+    ApplyInterfaceSettings();
 }
 
 void TKSVMainForm::CopyInterfaceSettings()
@@ -96,7 +125,7 @@ void TKSVMainForm::CopyInterfaceSettings()
 // Choosing the entry already in use changes nothing; the port opens at the next connect.
 void TKSVMainForm::ApplyInterfaceSettings()
 {
-    if (CBoxPortSel->currentIndex() >= 0 && CBoxPortSel->currentText() != FPortInUse)
+    if (CBoxPortSel->currentIndex() >= 0 && CBoxPortSel->SelectedPort() != FPortInUse)
         ApplyPortSelection(true);
     CopyInterfaceSettings();
 }
@@ -126,7 +155,7 @@ void TKSVMainForm::ConnectActExecute()
     const bool connected = FKSVModProt->Connect();
     // Checked once the port is open: opening asks the adapter's driver for low latency, so only
     // an adapter that refused it is reported.
-    if (!simulated && (connected || FKSVModProt->PortOpen())) {
+    if (!simulated && !TNetPortName::IsNetwork(FPortInUse) && (connected || FKSVModProt->PortOpen())) {
         connecting.Restore();
         busy.Restore();
         CheckFtdiLatency(FKSVModProt->PortName(), FSysfsRoot, this);

@@ -10,7 +10,36 @@ TPortSelector::TPortSelector(QWidget *Parent)
 {
     setObjectName(QStringLiteral("CBoxPortSel"));
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    setToolTip(QStringLiteral("Serial port"));
+    setToolTip(QStringLiteral("Serial port, or a serial device server on the network: type "
+                              "rfc2217://HOST:PORT or socket://HOST:PORT and press Enter"));
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    lineEdit()->setPlaceholderText(QStringLiteral("port"));
+    connect(lineEdit(), &QLineEdit::returnPressed, this, &TPortSelector::HandleReturn);
+    // Text typed and left without Enter is not a choice: the selected entry shows again.
+    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (lineEdit()->text() != SelectedPort())
+            lineEdit()->setText(SelectedPort());
+    });
+}
+
+void TPortSelector::HandleReturn()
+{
+    const QString text = lineEdit()->text().trimmed();
+    if (text.isEmpty() || text == SelectedPort())
+        return;
+    if (OnPortTyped)
+        OnPortTyped(text);
+}
+
+void TPortSelector::SetNetworkPorts(const QStringList &Names)
+{
+    FNetworkPorts = Names;
+}
+
+QString TPortSelector::SelectedPort() const
+{
+    return currentIndex() >= 0 ? itemText(currentIndex()) : QString();
 }
 
 void TPortSelector::SetPortSource(TPortSource Source)
@@ -44,7 +73,7 @@ void TPortSelector::RefreshPorts()
     names.removeAll(QString());
     names.removeDuplicates();
     std::sort(names.begin(), names.end());
-    for (const QString &path : FExtraPorts)
+    for (const QString &path : FExtraPorts + FNetworkPorts)
         if (!names.contains(path))
             names << path;
     for (const QString &entry : FFixedEntries)

@@ -1,6 +1,7 @@
 #include "ksvmainform.h"
 #include "ksvmodcommprot.h"
 #include "ksvversion.h"
+#include "netportname.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -42,8 +43,9 @@ bool OnlyAsksForInformation(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("Device path to select in the port selector (for example "
-                                                 "/dev/ttyUSB0), also one the system does not list."),
+                                  QStringLiteral("Port to select in the port selector: a device path (for example "
+                                                 "/dev/ttyUSB0), also one the system does not list, or a serial "
+                                                 "device server as rfc2217://HOST:PORT or socket://HOST:PORT."),
                                   QStringLiteral("path"));
     const QCommandLineOption trace(QStringLiteral("trace"),
                                    QStringLiteral("Append every exchange with the module to this file."),
@@ -63,6 +65,10 @@ int main(int argc, char *argv[])
     DescribeOptions(options, port, trace);
     options.process(app);
 
+    if (const TNetPortName name = TNetPortName::Parse(options.value(port)); options.isSet(port) && !name.Valid()) {
+        std::fprintf(stderr, "ksv500: %s\n", qPrintable(name.Error()));
+        return 2;
+    }
     TKSVMainForm window;
     if (options.isSet(port))
         window.AddCommandLinePort(options.value(port));

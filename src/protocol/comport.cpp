@@ -1,6 +1,8 @@
 #include "comport.h"
 
+#include "netportname.h"
 #include "portaccess.h"
+#include "telnetcomcodec.h"
 
 #include <QMetaObject>
 #include <QSocketNotifier>
@@ -82,6 +84,9 @@ void TComPort::SetBaudRate(int rate)
     if (SpeedOf(rate) == 0)
         throw EComPort("unsupported baud rate " + std::to_string(rate));
     FBaudRate = rate;
+    // Raw TCP: the rate is the server's; it is kept only as the measure of wire time.
+    if (FRawTcp && Connected())
+        return;
     if (Connected()) {
         // An output that does not drain is switched at once: the kernel's drain has no bound.
         ApplyLineSettings(WaitTxIdle(FFd));
@@ -97,6 +102,11 @@ void TComPort::SetBaudRate(int rate)
 // False when the queue did not empty in time.
 bool TComPort::WaitTxIdle(int fd)
 {
+    if (FNetwork) {
+        // The server sends on what it received after about half a round trip.
+        std::this_thread::sleep_until(FTxIdleAt.load() + FRoundTrip);
+        return true;
+    }
     int queued = 0;
     const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / FBaudRate);
     if (::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0) {
@@ -121,6 +131,11 @@ void TComPort::Open()
 {
     if (Connected())
         return;
+    if (TNetPortName::IsNetwork(FPort)) {
+        OpenNetwork();
+        return;
+    }
+    FNetwork = FRawTcp = false;
     const QByteArray path = FPort.toLocal8Bit();
     const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -148,6 +163,11 @@ void TComPort::Open()
     tcflush(fd, TCIFLUSH);
     FPseudoTerminal = IsPseudoTerminal(fd);
     RequestLowLatency();
+    FinishOpen(fd);
+}
+
+void TComPort::FinishOpen(int fd)
+{
     if (OnLineEvent)
         OnLineEvent(QStringLiteral("open %1 at %2").arg(FPort).arg(FBaudRate));
     // The notification needs the event loop of the port's own thread.
@@ -180,6 +200,11 @@ void TComPort::RequestLowLatency()
 
 void TComPort::ApplyLineSettings(bool drainFirst)
 {
+    if (FNetwork) {
+        if (FTelnet)
+            SendRaw(FFd, TTelnetComCodec::SetBaudRate(uint32_t(FBaudRate)));
+        return;
+    }
     termios tio{};
     if (tcgetattr(FFd, &tio) != 0)
         ThrowError("cannot read the settings of");
@@ -230,14 +255,17 @@ void TComPort::PurgeInput()
 {
     if (!Connected())
         return;
-    tcflush(FFd, TCIFLUSH);
+    if (FNetwork)
+        DiscardNetworkInput(FFd);
+    else
+        tcflush(FFd, TCIFLUSH);
     ArmNotifier();
 }
 
 // A pseudo-terminal has no transmit queue to purge; flushing it would drop bytes in flight.
 void TComPort::PurgeOutput()
 {
-    if (Connected() && !FPseudoTerminal) {
+    if (Connected() && !FPseudoTerminal && !FNetwork) {
         tcflush(FFd, TCOFLUSH);
         FTxIdleAt = Clock::now();
     }
@@ -263,6 +291,8 @@ int TComPort::Write(const QByteArray &data)
     const int fd = FFd;
     if (fd < 0)
         throw EComPort("port " + FPort.toStdString() + " is not open");
+    if (FNetwork)
+        return WriteNetwork(fd, data);
     int written = 0;
     const auto deadline =
         Clock::now() + std::chrono::milliseconds(WriteTotalConstantMs + WriteTotalMultiplierMs * data.size());
@@ -299,7 +329,7 @@ int TComPort::Read(char *buffer, int count)
     const bool hasInterval = t.ReadInterval > 0;
     if (t.ReadInterval < 0 && !hasTotal) {
         // Return at once with whatever is waiting.
-        const ssize_t n = ::read(fd, buffer, size_t(count));
+        const int n = ReadSome(fd, buffer, count);
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             ThrowError("cannot read from");
         if (n <= 0)
@@ -315,7 +345,7 @@ int TComPort::Read(char *buffer, int count)
     bool hungUp = false;
     Clock::time_point intervalDeadline = Clock::time_point::max();
     while (got < count) {
-        const ssize_t n = ::read(fd, buffer + got, size_t(count - got));
+        const int n = ReadSome(fd, buffer + got, count - got);
         if (n > 0) {
             got += int(n);
             if (hasInterval)
@@ -357,6 +387,15 @@ QByteArray TComPort::Read(int count)
     return data;
 }
 
+// A raw tty without VMIN reads 0 when nothing waits; a vanished device gives EIO.
+int TComPort::ReadSome(int fd, char *buffer, int count)
+{
+    if (FNetwork)
+        return ReceiveNetwork(fd, buffer, count);
+    const ssize_t n = ::read(fd, buffer, size_t(count));
+    return int(n);
+}
+
 int TComPort::BytesWaiting() const
 {
     const int fd = FFd;
@@ -364,8 +403,8 @@ int TComPort::BytesWaiting() const
         return 0;
     int waiting = 0;
     if (ioctl(fd, FIONREAD, &waiting) != 0)
-        return 0;
-    return waiting;
+        return int(FReadAhead.size());
+    return waiting + int(FReadAhead.size());
 }
 
 // The notifier is level-triggered; it is switched off while notified bytes wait unread and
@@ -393,14 +432,15 @@ void TComPort::ArmNotifier()
     }
 }
 
-// Readable with nothing to read: the device hung up or went away.
+// Readable with nothing to read: the device hung up or went away, or the device server closed
+// the connection.
 bool TComPort::HungUp() const
 {
     const int fd = FFd;
     if (fd < 0)
         return false;
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+    pollfd p{fd, POLLIN | POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL | POLLRDHUP));
 }
 
 void TComPort::HandleActivated()

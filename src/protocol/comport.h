@@ -6,10 +6,13 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 
 class QSocketNotifier;
+class TNetPortName;
+class TTelnetComCodec;
 
 // A failure of the serial port (open refused, device vanished, I/O error, hang-up).
 class EComPort : public std::runtime_error {
@@ -34,7 +37,10 @@ struct TComTimeouts {
 };
 
 // Serial port over POSIX termios: 8N1, no flow control, raw. Works on real ttys and on
-// pseudo-terminals. Every wait is bounded by the read time-outs; failures throw EComPort.
+// pseudo-terminals, and on a serial line behind a device server: "rfc2217://HOST:PORT" (Telnet
+// with the COM-PORT option, rate changes go to the server) or "socket://HOST:PORT" (raw bytes at
+// the server's fixed rate). Every wait is bounded by the read time-outs; failures throw EComPort,
+// a dropped connection as a lost port.
 // Read, write and purge may be called from any thread (the caller serialises whole
 // transactions); the receive notification is delivered on the thread that created the port.
 class TComPort : public QObject {
@@ -43,13 +49,19 @@ public:
     explicit TComPort(QObject *parent = nullptr);
     ~TComPort() override;
 
-    // Device path, e.g. /dev/ttyUSB0 (takes effect at the next Open).
+    // Device path, e.g. /dev/ttyUSB0, or a network port name (takes effect at the next Open).
     void SetPort(const QString &name);
     QString Port() const;
+    // A raw TCP port: the rate is the server's and cannot be changed from here.
+    bool FixedRate() const;
+    bool Network() const;
+    // The text for an operation that needs a rate change on a fixed-rate port.
+    static QString FixedRateText(const QString &PortName);
 
     // One of 9600, 19200, 38400, 57600, 115200. An open port waits until its output has left
-    // the line (drain plus the bytes' wire time), then switches, so bytes already written
-    // leave at the old rate.
+    // the line (drain plus the bytes' wire time, plus the round trip to a device server), then
+    // switches, so bytes already written leave at the old rate. On an open raw TCP port the
+    // rate only measures wire time: the server's rate stays as it is.
     void SetBaudRate(int rate);
     int BaudRate() const { return FBaudRate; }
 
@@ -103,6 +115,15 @@ public:
     std::function<void(const QString &what)> OnLineEvent;
 
 private:
+    void OpenNetwork();
+    void ConnectNetwork(const TNetPortName &Name, const struct addrinfo *Addresses);
+    void FinishOpen(int fd);
+    void ConfirmLineSettings(int fd);
+    void SendRaw(int fd, const QByteArray &bytes);
+    int WriteNetwork(int fd, const QByteArray &data);
+    int ReadSome(int fd, char *buffer, int count);
+    int ReceiveNetwork(int fd, char *buffer, int count);
+    void DiscardNetworkInput(int fd);
     void ApplyLineSettings(bool drainFirst);
     void RequestLowLatency();
     void ThrowError(const char *what) const;
@@ -126,4 +147,11 @@ private:
     std::atomic<quint64> FBytesRead{0};
     // When the bytes written so far will have left the line.
     std::atomic<std::chrono::steady_clock::time_point> FTxIdleAt{};
+    // Network ports: the Telnet framing (RFC 2217 only), data decoded but not read yet, and the
+    // time the connection took to set up, a measure of the round trip to the server.
+    bool FNetwork = false;
+    bool FRawTcp = false;
+    std::unique_ptr<TTelnetComCodec> FTelnet;
+    QByteArray FReadAhead;
+    std::chrono::microseconds FRoundTrip{0};
 };

@@ -84,15 +84,23 @@ void TKSVModCommProt::SetBaudRate(TModBaudrate rate)
     std::lock_guard lock(FTransactionLock);
     FBaudRate = rate;
     try {
-        if (FPort->Connected()) {
-            FPort->Close();
-            FPort->SetBaudRate(ModBaudrates[rate]);
-            FPort->Open();
-        } else {
-            FPort->SetBaudRate(ModBaudrates[rate]);
-        }
+        SwitchPortRate(ModBaudrates[rate]);
     } catch (const EComPort &) {
         // The port stays closed; the next transaction fails and says so.
+    }
+}
+
+// A local port is closed and opened again at the new rate. A device server keeps the
+// connection and changes the rate on its line: a new connection would lose what the module
+// sends meanwhile.
+void TKSVModCommProt::SwitchPortRate(int Rate)
+{
+    if (FPort->Connected() && !FPort->Network()) {
+        FPort->Close();
+        FPort->SetBaudRate(Rate);
+        FPort->Open();
+    } else {
+        FPort->SetBaudRate(Rate);
     }
 }
 
@@ -100,6 +108,11 @@ void TKSVModCommProt::SetPortNo(uint16_t number)
 {
     FPortNo = number;
     SetPortName(QStringLiteral("COM%1").arg(number));
+}
+
+bool TKSVModCommProt::FixedRateLink() const
+{
+    return FPort->FixedRate();
 }
 
 QString TKSVModCommProt::PortName() const

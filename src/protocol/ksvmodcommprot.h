@@ -73,6 +73,9 @@ public:
     bool StartTrace(const QString &Path, QString &Error);
     // Why the last Connect could not open the port (the system's words); empty when it opened.
     QString PortError() const { return FPortError; }
+    // The port is a raw TCP link whose rate is fixed on the device server: rate searches,
+    // rate switches and the full-duplex boot loader cannot work over it.
+    bool FixedRateLink() const;
     bool DetectBaudrate(TModBaudrate &Rate);
     bool SetModBaudrate(TModBaudrate Rate);
     bool SwitchToAutoBaudrate();
@@ -257,6 +260,7 @@ private:
     void TraceExchange(const QByteArray &Sent, bool Ok, qint64 ElapsedUs);
     void TraceFirmware(const QString &FileName, qint64 Bytes);
     void NotePortFailure(const EComPort &Error);
+    void SwitchPortRate(int Rate);
     void ClosePortIfLost();
     void RebuildGrid(int accessCode);
     bool SendCurve(TModCCParaCmd *Curve, bool &Refused);

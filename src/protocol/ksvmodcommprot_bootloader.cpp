@@ -195,6 +195,10 @@ bool TKSVModCommProt::BootloaderStep(uint8_t Step)
 bool TKSVModCommProt::EnterBootloader()
 {
     QString answer;
+    if (FTransferMode == tmFullDuplex && FPort->FixedRate()) {
+        FPortError = TComPort::FixedRateText(FPort->Port());
+        return false;
+    }
     try {
         FPort->Open();
         if (FTransferMode == tmHalfDuplex) {
@@ -215,9 +219,7 @@ bool TKSVModCommProt::EnterBootloader()
     SetBaudRate(rate);
     if (FPort->BaudRate() != portRate) {
         try {
-            FPort->Close();
-            FPort->SetBaudRate(portRate);
-            FPort->Open();
+            SwitchPortRate(portRate);
         } catch (const EComPort &) {
         }
     }

@@ -58,7 +58,8 @@ bool TKSVModCommProt::Connect()
         opened = false;
         FPortError = QString::fromLocal8Bit(e.what());
     }
-    if (!opened || FBootloaderMode || !FAutoBaudDetection || FTransferMode != tmFullDuplex)
+    // A raw TCP link runs at the rate set on its device server: nothing to search or switch.
+    if (!opened || FBootloaderMode || !FAutoBaudDetection || FTransferMode != tmFullDuplex || FPort->FixedRate())
         return opened;
     TModBaudrate rate = mb9600;
     if (!DetectBaudrate(rate))
@@ -79,10 +80,8 @@ bool TKSVModCommProt::DetectBaudrate(TModBaudrate &Rate)
     try {
         for (int cycle = 1; cycle <= DetectCycles && !found;) {
             ReportProgress(QStringLiteral("Searching the module at %1 bit/s").arg(ModBaudrates[rate]), 0);
-            FPort->Close();
-            FPort->SetBaudRate(ModBaudrates[rate]);
+            SwitchPortRate(ModBaudrates[rate]);
             FBaudRate = rate;
-            FPort->Open();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             FPort->Purge();
             QElapsedTimer elapsed;

@@ -13,6 +13,7 @@ inline constexpr const char *Application = "Application";
 namespace IniKey {
 // Interface
 inline constexpr const char *Port = "Port";
+inline constexpr const char *NetPorts = "NetPorts";
 inline constexpr const char *TranferMode = "TranferMode";
 inline constexpr const char *AutoBRDetection = "AutoBRDetection";
 inline constexpr const char *FixBR = "FixBR";

@@ -111,6 +111,7 @@ TColorBox *CreateColorBox(const QString &name, QWidget *parent)
 TKSV500OptionsDlg::TKSV500OptionsDlg(QWidget *Parent)
     : QDialog(Parent)
     , FPort{IniSection::Interface, IniKey::Port, QString()}
+    , FNetPorts{IniSection::Interface, IniKey::NetPorts, QString()}
     , FTranferMode{IniSection::Interface, IniKey::TranferMode, int(tmFullDuplex)}
     , FAutoBRDetection{IniSection::Interface, IniKey::AutoBRDetection, false}
     , FFixBR{IniSection::Interface, IniKey::FixBR, ModBaudrates[mb9600]}

@@ -52,6 +52,10 @@ public:
     // Section "Interface"
     QString Port() const;
     void SetPort(const QString &Value);
+    // The network ports typed into the port selector, the latest first (at most five).
+    static constexpr int MaxNetPorts = 5;
+    QStringList NetPorts() const;
+    void SetNetPorts(const QStringList &Value);
     TTransferMode TranferMode() const;
     void SetTranferMode(TTransferMode Value);
     bool AutoBRDetection() const;
@@ -142,6 +146,7 @@ private:
     bool FServiceTabVisible = false;
 
     TSetting<QString> FPort;
+    TSetting<QString> FNetPorts;
     TSetting<int> FTranferMode;
     TSetting<bool> FAutoBRDetection;
     TSetting<int> FFixBR;

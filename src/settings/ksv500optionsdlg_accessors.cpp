@@ -47,6 +47,16 @@ TModBaudrate TKSV500OptionsDlg::ReadRate(const TSetting<int> &Setting, TModBaudr
 QString TKSV500OptionsDlg::Port() const { return ReadSetting(FPort); }
 void TKSV500OptionsDlg::SetPort(const QString &Value) { WriteSetting(FPort, Value); }
 
+// Kept as one line separated by blanks: a port name holds none.
+QStringList TKSV500OptionsDlg::NetPorts() const
+{
+    return ReadSetting(FNetPorts).split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, MaxNetPorts);
+}
+void TKSV500OptionsDlg::SetNetPorts(const QStringList &Value)
+{
+    WriteSetting(FNetPorts, Value.mid(0, MaxNetPorts).join(QLatin1Char(' ')));
+}
+
 TTransferMode TKSV500OptionsDlg::TranferMode() const
 {
     return ReadSetting(FTranferMode) == tmHalfDuplex ? tmHalfDuplex : tmFullDuplex;

@@ -1,5 +1,7 @@
 #include "ctloptions.h"
 
+#include "netportname.h"
+
 #include <QMap>
 
 namespace {
@@ -106,6 +108,10 @@ bool ParseOption(const QStringList &arguments, int &i, TCtlOptions &o, QStringLi
     } else if (option == "--port") {
         if (!TakeValue(arguments, i, o.Port, error))
             return false;
+        if (const TNetPortName name = TNetPortName::Parse(o.Port); !name.Valid()) {
+            error = name.Error();
+            return false;
+        }
     } else if (option == "--rate") {
         if (!TakeValue(arguments, i, value, error))
             return false;
@@ -215,6 +221,9 @@ QString TCtlOptions::Usage()
         "usage: ksvctl [--help | --version]\n"
         "       ksvctl [--port PATH] [--rate auto|9600|19200|38400|57600|115200] [--fast RATE] [--hdx]\n"
         "              [--trace FILE] [--json] COMMAND [ARGS]\n"
+        "  --port PATH   a serial device (/dev/ttyUSB0), or a serial device server on the network:\n"
+        "                rfc2217://HOST:PORT (rate changes reach the line) or socket://HOST:PORT\n"
+        "                (raw bytes at the rate set on the server)\n"
         "  --trace FILE appends every exchange with the module to FILE (for the module's maker)\n"
         "  --json       identify, list, get, diff and monitor print JSON (monitor: one object per line\n"
         "               and pass); errors go to standard error as {\"error\": \"...\"}\n"

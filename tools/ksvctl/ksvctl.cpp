@@ -2,6 +2,7 @@
 #include "ksvversion.h"
 
 #include "answersplit.h"
+#include "comport.h"
 #include "ctljson.h"
 #include "ksvmodcommprot.h"
 #include "modainparacmd.h"
@@ -277,6 +278,10 @@ bool TKsvCtl::ModuleAnswers()
 
 bool TKsvCtl::Connect()
 {
+    if (FOptions.Fast && FEngine->FixedRateLink()) {
+        Fail(ecModule, TComPort::FixedRateText(FEngine->PortName()));
+        return false;
+    }
     if (FEngine->Connect())
         return true;
     if (!FEngine->PortOpen())
@@ -328,7 +333,10 @@ void TKsvCtl::PrintSummary(bool offline)
         Out() << "Rate: offline\nAccess code: offline\n";
     } else {
         uint16_t code = 0;
-        Out() << "Rate: " << ModBaudrates[e.BaudRate()] << '\n';
+        if (e.FixedRateLink())
+            Out() << "Rate: set on the device server\n";
+        else
+            Out() << "Rate: " << ModBaudrates[e.BaudRate()] << '\n';
         Out() << "Access code: " << (e.ReadAccessCode(code) ? int(code) : -1) << '\n';
     }
     Out() << "Parameters: " << e.CmdList()->Count() << '\n'

@@ -2,6 +2,7 @@
 #include "ksvctl.h"
 
 #include "cmdtables.h"
+#include "comport.h"
 #include "ksvmodcommprot.h"
 #include "modremotectrlcmd.h"
 #include "modremotectrlcommandlist.h"
@@ -186,6 +187,9 @@ int TKsvCtl::RunFirmware()
     if (!firmware.Load(path))
         return Fail(ecFile, "the firmware file " + path + " " + firmware.Reason());
     TKSVModCommProt &e = *FEngine;
+    // Full duplex the boot loader talks at 57600 bit/s: a fixed-rate link cannot follow it.
+    if (!FOptions.HalfDuplex && e.FixedRateLink())
+        return Fail(ecModule, TComPort::FixedRateText(e.PortName()) + " The firmware was not touched.");
     // A module left in its boot loader by an earlier run does not answer the rate search but
     // still takes the update; its application then comes back at the rate --rate gives.
     if (e.Connect() && FOptions.AutoRate)
