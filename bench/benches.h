@@ -10,3 +10,5 @@ void MonitorPageBench();
 void FirmwareBench();
 void ScopeFrameBench();
 void ScopePathBench();
+// The module behind ser2net over RFC 2217 beside the same module on a local line.
+void NetPortBench();

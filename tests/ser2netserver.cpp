@@ -57,10 +57,12 @@ bool Ser2NetServer::Start(const QString &Device, int RawRate)
         "connection: &rfc2217\n"
         "    accepter: telnet(rfc2217),tcp,127.0.0.1,%1\n"
         "    connector: serialdev,%3,9600n81,local\n"
+        "    options:\n"
+        "      chardelay: %5\n"
         "connection: &raw\n"
         "    accepter: tcp,127.0.0.1,%2\n"
         "    connector: serialdev,%3,%4n81,local\n")
-        .arg(FRfc2217Port).arg(FRawPort).arg(Device).arg(RawRate);
+        .arg(FRfc2217Port).arg(FRawPort).arg(Device).arg(RawRate).arg(FCharDelay ? "true" : "false");
     QFile file(FDir.filePath("ser2net.yaml"));
     if (!file.open(QIODevice::WriteOnly) || file.write(config.toUtf8()) < 0) {
         FError = "cannot write the ser2net configuration";

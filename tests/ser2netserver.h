@@ -17,6 +17,9 @@ public:
     // Starts the server for Device and waits until it accepts connections; false with the
     // reason in Error().
     bool Start(const QString &Device, int RawRate = 9600);
+    // Whether the RFC 2217 accepter waits about two characters' time for more before it sends
+    // (ser2net's default, on) or sends each piece at once.
+    void SetCharDelay(bool On) { FCharDelay = On; }
     // Kills it at once, as a crash or a pulled network cable would.
     void Kill();
 
@@ -33,4 +36,5 @@ private:
     uint16_t FRfc2217Port = 0;
     uint16_t FRawPort = 0;
     QString FError;
+    bool FCharDelay = true;
 };

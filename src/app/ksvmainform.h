@@ -201,6 +201,7 @@ private:
     // Connect and identify (ksvmainform_connect.cpp).
     void ApplyPortSelection(bool StoreSetting);
     void PortTyped(const QString &Text);
+    bool FirmwareNeedsRateChange();
     QString DevicePathOf(const QString &Entry);
     void CopyInterfaceSettings();
     void ConnectActExecute();

@@ -5,6 +5,7 @@
 #include "advmessagedlg.h"
 #include "appinikeys.h"
 #include "busycursor.h"
+#include "comport.h"
 #include "filechooser.h"
 #include "fwupdatedlg.h"
 #include "ksv500optionsdlg.h"
@@ -36,8 +37,21 @@ void TKSVMainForm::CreateFirmwareUpdate()
     connect(MMISendFirmware, &QAction::triggered, this, &TKSVMainForm::MMISendFirmwareClick);
 }
 
+// In full duplex the boot loader talks at 57600 bit/s, which a raw TCP link cannot follow:
+// said before anything reaches the module.
+bool TKSVMainForm::FirmwareNeedsRateChange()
+{
+    if (FKSVModProt->TransferMode() != tmFullDuplex || !FKSVModProt->FixedRateLink())
+        return false;
+    AdvMessageDlg(TComPort::FixedRateText(FKSVModProt->PortName()) + QStringLiteral(" The firmware was not touched."),
+                  mkError, mbOK, this);
+    return true;
+}
+
 void TKSVMainForm::MMIFirmwareUpdateClick()
 {
+    if (FirmwareNeedsRateChange())
+        return;
     StopScopeTimer();
     ReleaseRemoteControl();
     ShowFirmwareState(true, false, false);
@@ -63,6 +77,10 @@ void TKSVMainForm::MMIFirmwareUpdateClick()
 void TKSVMainForm::MMIEnableFWUpdateClick()
 {
     // The item has toggled already; a new check mark needs the user's confirmation.
+    if (MMIEnableFWUpdate->isChecked() && FirmwareNeedsRateChange()) {
+        MMIEnableFWUpdate->setChecked(false);
+        return;
+    }
     if (MMIEnableFWUpdate->isChecked() &&
         AdvMessageDlg(QStringLiteral("Attention! You will start firmware update!!!\nAre you really sure that you want "
                                      "to continue?"),

@@ -228,6 +228,11 @@ int TComPort::ReceiveNetwork(int fd, char *buffer, int count)
     }
     char raw[1024];
     const ssize_t n = ::recv(fd, raw, sizeof raw, 0);
+    // A server that waits for our acknowledgement before it sends its next small piece (Nagle's
+    // rule) would otherwise wait for the delayed one: some 40 ms, twice a per-character time-out.
+    // Linux forgets the setting after a while, so it is renewed with every read.
+    const int quick = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &quick, sizeof quick);
     if (n == 0)
         throw EComPort("connection to " + FPort.toStdString() + " closed by the server", true);
     if (n < 0) {
@@ -254,7 +259,8 @@ int TComPort::ReceiveNetwork(int fd, char *buffer, int count)
     return taken;
 }
 
-// Drops what has arrived and asks the server to drop what it still holds from the line.
+// Drops what has arrived. The server is not asked to purge (PURGE-DATA): ser2net carries it out
+// some time later and then drops the echo and answer of the command sent right after it.
 void TComPort::DiscardNetworkInput(int fd)
 {
     char scratch[1024];
@@ -266,6 +272,4 @@ void TComPort::DiscardNetworkInput(int fd)
         ReceiveNetwork(fd, scratch, sizeof scratch);
     }
     FReadAhead.clear();
-    if (FTelnet)
-        SendRaw(fd, TTelnetComCodec::PurgeReceived());
 }

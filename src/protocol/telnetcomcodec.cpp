@@ -20,7 +20,6 @@ constexpr uint8_t CpSetDataSize = 2;
 constexpr uint8_t CpSetParity = 3;
 constexpr uint8_t CpSetStopSize = 4;
 constexpr uint8_t CpSetControl = 5;
-constexpr uint8_t CpPurgeData = 12;
 constexpr uint8_t ServerOffset = 100;
 
 QByteArray Verb(uint8_t VerbCode, uint8_t Option)
@@ -71,11 +70,6 @@ QByteArray TTelnetComCodec::LineSettings(uint32_t Rate)
     return SetBaudRate(Rate) + ComPortCommand(CpSetDataSize, OneByte(8)) +
            ComPortCommand(CpSetParity, OneByte(1)) + ComPortCommand(CpSetStopSize, OneByte(1)) +
            ComPortCommand(CpSetControl, OneByte(1));
-}
-
-QByteArray TTelnetComCodec::PurgeReceived()
-{
-    return ComPortCommand(CpPurgeData, OneByte(1));
 }
 
 QByteArray TTelnetComCodec::Escape(const QByteArray &Data)

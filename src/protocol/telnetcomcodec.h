@@ -17,8 +17,6 @@ public:
     // control. The rate alone for a later change.
     static QByteArray LineSettings(uint32_t Rate);
     static QByteArray SetBaudRate(uint32_t Rate);
-    // Asks the server to drop what it received from the line and has not sent yet.
-    static QByteArray PurgeReceived();
     // Doubles every 0xFF so that data is never read as a Telnet command.
     static QByteArray Escape(const QByteArray &Data);
 

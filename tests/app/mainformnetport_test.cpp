@@ -91,3 +91,26 @@ TEST_F(MainFormNetPortTest, ARefusedConnectionIsNamed)
     EXPECT_NE(Panel(0), "port open");
     EXPECT_TRUE(Notice().contains("refused the connection")) << Notice().toStdString();
 }
+
+TEST_F(MainFormNetPortTest, FirmwareOverARawLinkIsRefusedBeforeTheModuleHearsOfIt)
+{
+    TSimOptions options;
+    options.Pacing = false;
+    TModuleSimulator module(options);
+    Ser2NetServer server;
+    ASSERT_TRUE(server.Start(module.Start(), 9600)) << server.Error().toStdString();
+    Open();
+    TypePort(server.RawUrl());
+    Keys("Ctrl+A");
+    ASSERT_EQ(Panel(0), "port open") << Notice().toStdString();
+    Keys("Ctrl+I");
+    ASSERT_TRUE(Engine()->CmdListValid());
+    Messages.clear();
+    Action("MMIFirmwareUpdate")->trigger();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages.first().contains("fixed on the device server")) << Messages.first().toStdString();
+    EXPECT_FALSE(module.InBootloader());
+    EXPECT_FALSE(module.Log().Commands().contains("BOOTLOADER"));
+    Keys("Ctrl+A");
+    module.Stop();
+}

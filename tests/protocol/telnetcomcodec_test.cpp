@@ -79,7 +79,6 @@ TEST(TelnetComCodec, LineSettingsAskForTheModulesLine)
     EXPECT_TRUE(settings.contains(Bytes({0xFF, 0xFA, 44, 3, 1, 0xFF, 0xF0})));
     EXPECT_TRUE(settings.contains(Bytes({0xFF, 0xFA, 44, 4, 1, 0xFF, 0xF0})));
     EXPECT_TRUE(settings.contains(Bytes({0xFF, 0xFA, 44, 5, 1, 0xFF, 0xF0})));
-    EXPECT_EQ(TTelnetComCodec::PurgeReceived(), Bytes({0xFF, 0xFA, 44, 12, 1, 0xFF, 0xF0}));
     EXPECT_TRUE(TTelnetComCodec::Greeting().contains(Bytes({0xFF, 0xFB, 44})));
 }
 
