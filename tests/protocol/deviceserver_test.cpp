@@ -78,6 +78,8 @@ TEST_F(DeviceServerTest, Rfc2217FindsTheRateIdentifiesAndWrites)
     ASSERT_NO_FATAL_FAILURE(StartModule(57600));
     engine.SetPortName(server.Rfc2217Url());
     engine.SetAutoSetBaudrate(false);
+    QString traceError;
+    ASSERT_TRUE(engine.StartTrace(dir.filePath("trace.txt"), traceError)) << traceError.toStdString();
     ASSERT_TRUE(engine.Connect()) << engine.PortError().toStdString() << LogText();
     EXPECT_EQ(engine.BaudRate(), mb57600);
     ASSERT_TRUE(Identify()) << LogText();
@@ -90,6 +92,13 @@ TEST_F(DeviceServerTest, Rfc2217FindsTheRateIdentifiesAndWrites)
     QString answer;
     ASSERT_TRUE(engine.SendCmd("RA_UP\r", "RA_UP", 400, answer));
     EXPECT_TRUE(answer.contains("2550")) << answer.toStdString();
+
+    // The trace shows the line's bytes, as on a local port, not the Telnet framing.
+    QFile trace(dir.filePath("trace.txt"));
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QByteArray traced = trace.readAll();
+    EXPECT_TRUE(traced.contains("57600 FDX sent \"RA_UP 2550\\r\"")) << traced.right(400).toStdString();
+    EXPECT_FALSE(traced.contains("\\xff")) << "Telnet bytes in the trace";
 }
 
 // The boot loader's switch to 57600 bit/s and back to the application's rate both reach the
