@@ -71,7 +71,8 @@ QJsonObject TCtlJson::Module(const TKSVModCommProt &Engine, bool Offline)
             {QStringLiteral("type"), orNull(type)},
             {QStringLiteral("firmware"), orNull(ModIdFirmware(id))},
             {QStringLiteral("serial"), orNull(ModIdSerial(id))},
-            {QStringLiteral("rate"), Offline ? QJsonValue() : QJsonValue(ModBaudrates[Engine.BaudRate()])}};
+            {QStringLiteral("rate"), Offline || Engine.FixedRateLink() ? QJsonValue()
+                                                                        : QJsonValue(ModBaudrates[Engine.BaudRate()])}};
 }
 
 QJsonObject TCtlJson::Parameter(const TModCtrlCommand &Cmd)
