@@ -27,7 +27,7 @@ constexpr int ConfirmTimeoutMs = 3000;
 // it is asked again for this long.
 constexpr int BusyRetryMs = 2000;
 
-int RemainingMs(Clock::time_point deadline)
+int MsLeftUntil(Clock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? int(left) : 0;
@@ -175,7 +175,7 @@ void TComPort::ConfirmLineSettings(int fd)
     char scratch[256];
     while (!FTelnet->BaudRateAcknowledged() && !FTelnet->ComPortRefused()) {
         pollfd p{fd, POLLIN, 0};
-        const int wait = RemainingMs(deadline);
+        const int wait = MsLeftUntil(deadline);
         if (wait == 0 || ::poll(&p, 1, wait) == 0)
             throw EComPort(TNetPortName::Parse(FPort).HostAndPort().toStdString() +
                            " did not confirm the line settings: is it a serial device server with "
@@ -202,7 +202,7 @@ void TComPort::SendRaw(int fd, const QByteArray &bytes)
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             throw EComPort("connection to " + FPort.toStdString() + " lost: " + std::strerror(errno), true);
         pollfd p{fd, POLLOUT, 0};
-        const int wait = RemainingMs(deadline);
+        const int wait = MsLeftUntil(deadline);
         if (wait == 0 || ::poll(&p, 1, wait) == 0)
             throw EComPort("cannot send to " + FPort.toStdString() + ": the connection is stalled", true);
     }

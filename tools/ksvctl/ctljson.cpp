@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint8_t CodeNoPara = 5;
-
 QString KindOf(const TModCtrlCommand &cmd)
 {
     if (dynamic_cast<const TModTextParaCmd *>(&cmd))

@@ -4,7 +4,11 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
+
+// The command type of an action without a value (a module command the user only triggers).
+inline constexpr uint8_t CodeNoPara = 5;
 
 class TKSVModCommProt;
 class TModCtrlCommand;

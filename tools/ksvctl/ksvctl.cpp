@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr uint8_t CodeNoPara = 5;
-
 bool IsInteger(const QString &text)
 {
     int32_t value = 0;

@@ -6,3 +6,6 @@ struct TChaDataPoint {
     double TimeStamp = 0;
     double Value = 0;
 };
+
+// Milliseconds in a day, the unit of TimeStamp.
+inline constexpr double MsecsPerDay = 86400e3;

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr TColor DefaultChannelColors[] = {clBlue, clRed, clGreen, clBlack};
-constexpr double MsecsPerDay = 86400e3;
 // Weight of the newest gap in the running average of the sample period.
 constexpr double PeriodWeight = 0.2;
 

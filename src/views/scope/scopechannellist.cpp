@@ -19,7 +19,6 @@ TScopeChannel *TScopeChannelList::Channels(int i) const
 
 namespace {
 
-constexpr double MsecsPerDay = 86400e3;
 
 } // namespace
 

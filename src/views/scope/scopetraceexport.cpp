@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double MsecsPerDay = 86400e3;
 
 } // namespace
 
