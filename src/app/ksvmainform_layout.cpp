@@ -6,6 +6,7 @@
 #include "modulecommandspanel.h"
 #include "namedwidget.h"
 #include "paintbox.h"
+#include "scopecursortable.h"
 #include "scopesettingscolumn.h"
 
 #include <QCheckBox>
@@ -178,6 +179,8 @@ QWidget *TKSVMainForm::CreateScopePage()
     auto *displayLayout = new QVBoxLayout(display);
     displayLayout->setContentsMargins(0, 0, 0, 0);
     displayLayout->addWidget(PBoxScope, 1);
+    FScopeCursorTable = Named(new TScopeCursorTable(FKSVScope.get(), display), QStringLiteral("TblCursorValues"));
+    displayLayout->addWidget(FScopeCursorTable);
 
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(FScopeColumn);

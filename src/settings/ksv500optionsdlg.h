@@ -81,6 +81,9 @@ public:
     // 0 small, 1 medium, 2 fat
     int SignalLineWidth() const;
     void SetSignalLineWidth(int Value);
+    // The scope picture redrawn every 40 ms instead of every 250 ms.
+    bool Smooth() const;
+    void SetSmooth(bool Value);
     bool ULimLLimManually() const;
     void SetULimLLimManually(bool Value);
 
@@ -156,6 +159,7 @@ private:
     TSetting<int> FCha4Color;
     TSetting<int> FSignalLineWidth;
     TSetting<bool> FULimLLimManually;
+    TSetting<bool> FSmooth;
     TSetting<int> FVisParaKind;
     TSetting<int> FVisParaCnt;
     TSetting<bool> FShowCmdGrpInfo;
@@ -188,6 +192,7 @@ private:
     TColorBox *CBoxGridColor = nullptr;
     TColorBox *CBoxDspColor = nullptr;
     QComboBox *CBoxSigLineWidth = nullptr;
+    QCheckBox *CBSmooth = nullptr;
     QGroupBox *RGVisibleParaKind = nullptr;
     QButtonGroup *FVisibleParaKindItems = nullptr;
     QComboBox *CBoxVisParCnt = nullptr;
