@@ -39,6 +39,7 @@ class TScopeSettingsColumn;
 class TScopeCursorDlg;
 class TSaveScopeDataDlg;
 class TScopeRecorder;
+class TScopeCursorTable;
 class QPrinter;
 struct TCursorInfo;
 class TModStatusInfoData;
@@ -328,6 +329,7 @@ private:
     QComboBox *CBoxOffsetTime = nullptr;
     TScopeSettingsColumn *FScopeColumn = nullptr;
     TPaintBox *PBoxScope = nullptr;
+    TScopeCursorTable *FScopeCursorTable = nullptr; // values under the time cursors
     QMenu *PMScope = nullptr;
     TScopeCursorDlg *FScopeCursorDlg = nullptr;
     TSaveScopeDataDlg *FSaveScopeDataDlg = nullptr;

@@ -6,6 +6,7 @@
 #include "modulecommandspanel.h"
 #include "namedwidget.h"
 #include "paintbox.h"
+#include "scopecursortable.h"
 #include "scopesettingscolumn.h"
 
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
 #include <QSignalBlocker>
@@ -178,9 +181,19 @@ QWidget *TKSVMainForm::CreateScopePage()
     auto *displayLayout = new QVBoxLayout(display);
     displayLayout->setContentsMargins(0, 0, 0, 0);
     displayLayout->addWidget(PBoxScope, 1);
+    FScopeCursorTable = Named(new TScopeCursorTable(FKSVScope.get(), display), QStringLiteral("TblCursorValues"));
+    displayLayout->addWidget(FScopeCursorTable);
+
+    // The column scrolls on a screen too low for all its groups.
+    auto *column = Named(new QScrollArea(page), QStringLiteral("ScrollScopeSettings"));
+    column->setWidget(FScopeColumn);
+    column->setWidgetResizable(true);
+    column->setFrameShape(QFrame::NoFrame);
+    column->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->setFixedWidth(FScopeColumn->sizeHint().width() + column->verticalScrollBar()->sizeHint().width());
 
     auto *layout = new QHBoxLayout(page);
-    layout->addWidget(FScopeColumn);
+    layout->addWidget(column);
     layout->addWidget(display, 1);
     return page;
 }

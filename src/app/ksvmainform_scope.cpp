@@ -11,6 +11,7 @@
 #include "paintbox.h"
 #include "savescopedatadlg.h"
 #include "scopecursordlg.h"
+#include "scopecursortable.h"
 #include "scoperecorder.h"
 #include "scopesettingscolumn.h"
 #include "safefilewriter.h"
@@ -60,12 +61,17 @@ void TKSVMainForm::ConnectScope()
     FKSVScope->OnCursorPosChanged = [this](TKSVScope *, const TCursorInfo &info) { ShowCursorInfo(info, true); };
     FScopeColumn->OnTimeScaleChanged = [this] { RefreshCursorInfo(true); };
     FScopeColumn->OnStarted = [this] { StartRecording(); };
-    FScopeColumn->OnStopped = [this] { FScopeRecorder->StopRecording(); };
+    FScopeColumn->OnStopped = [this] {
+        FScopeRecorder->StopRecording();
+        RefreshCursorInfo(true);
+    };
+    FScopeColumn->OnCaptured = [this] { RefreshCursorInfo(true); };
     TScopeRecorder *recorder = FScopeRecorder.get();
     FKSVScope->OnScopeData = [recorder](const TASCIIProcDataObj *c1, const TASCIIProcDataObj *c2,
                                         const TASCIIProcDataObj *c3, const TASCIIProcDataObj *c4) {
         recorder->KSVScopeScopeData(c1, c2, c3, c4);
     };
+    FKSVScope->OnTrigger = [recorder] { recorder->MarkTrigger(); };
     // Reported on the writer thread, shown on the window's.
     recorder->OnWriteFailed = [this](const QString &text) {
         QMetaObject::invokeMethod(this, [this, text] { ShowNotice(text); }, Qt::QueuedConnection);
@@ -114,6 +120,7 @@ void TKSVMainForm::ShowCursorInfo(const TCursorInfo &Info, bool Show)
     const int channel = FKSVScope->CursorChannel();
     SetStatusText(5, Show && kinds.testFlag(ckAmplitude) ? AmplitudeReadout(channel, Info) : QString());
     SetStatusText(6, Show && kinds.testFlag(ckTime) ? TimeReadout(channel, Info) : QString());
+    FScopeCursorTable->Refresh(Info, Show);
 }
 
 // --- cursors, copy and export -------------------------------------------------------------

@@ -29,6 +29,7 @@ inline constexpr const char *Cha3Color = "Cha3Color";
 inline constexpr const char *Cha4Color = "Cha4Color";
 inline constexpr const char *SignalLineWidth = "SignalLineWidth";
 inline constexpr const char *ULimLLimManually = "ULimLLimManually";
+inline constexpr const char *Smooth = "Smooth";
 // Monitor
 inline constexpr const char *VisParaKind = "VisParaKind";
 inline constexpr const char *VisParaCnt = "VisParaCnt";

@@ -126,6 +126,7 @@ TKSV500OptionsDlg::TKSV500OptionsDlg(QWidget *Parent)
     , FCha4Color{IniSection::Scope, IniKey::Cha4Color, clBlack}
     , FSignalLineWidth{IniSection::Scope, IniKey::SignalLineWidth, 0}
     , FULimLLimManually{IniSection::Scope, IniKey::ULimLLimManually, false}
+    , FSmooth{IniSection::Scope, IniKey::Smooth, false}
     , FVisParaKind{IniSection::Monitor, IniKey::VisParaKind, 0}
     , FVisParaCnt{IniSection::Monitor, IniKey::VisParaCnt, 4}
     , FShowCmdGrpInfo{IniSection::Zolt, IniKey::ShowCmdGrpInfo, false}
@@ -249,6 +250,9 @@ QWidget *TKSV500OptionsDlg::CreateScopeTab()
     CBoxDspColor = CreateColorBox(QStringLiteral("CBoxDspColor"), display);
     addRow(displayLayout, QStringLiteral("Grid Color"), CBoxGridColor);
     addRow(displayLayout, QStringLiteral("Display Color"), CBoxDspColor);
+    CBSmooth = CreateCheckBox(QStringLiteral("CBSmooth"), QStringLiteral("Smooth"), display);
+    CBSmooth->setToolTip(QStringLiteral("Redraw the scope every 40 ms instead of every 250 ms"));
+    displayLayout->addRow(QString(), CBSmooth);
 
     auto *lineWidth = new QGroupBox(QStringLiteral("Line Width"), tab);
     auto *lineWidthLayout = new QFormLayout(lineWidth);
@@ -392,6 +396,7 @@ void TKSV500OptionsDlg::LoadSettings()
     CBoxSigLineWidth->setMaxVisibleItems(CBoxSigLineWidth->count());
     CBoxSigLineWidth->setCurrentIndex(SignalLineWidth());
     CBULimLLimManually->setChecked(ULimLLimManually());
+    CBSmooth->setChecked(Smooth());
 
     SelectItem(FVisibleParaKindItems, VisParaKind());
     const int count = VisParaCnt();
@@ -434,6 +439,7 @@ void TKSV500OptionsDlg::SaveSettings()
 
     SetSignalLineWidth(CBoxSigLineWidth->currentIndex());
     SetULimLLimManually(CBULimLLimManually->isChecked());
+    SetSmooth(CBSmooth->isChecked());
 
     SetVisParaKind(FVisibleParaKindItems->checkedId());
     // Without a selection (a stored count below 1) the stored count stays.

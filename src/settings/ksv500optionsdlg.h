@@ -85,6 +85,9 @@ public:
     // 0 small, 1 medium, 2 fat
     int SignalLineWidth() const;
     void SetSignalLineWidth(int Value);
+    // The scope picture redrawn every 40 ms instead of every 250 ms.
+    bool Smooth() const;
+    void SetSmooth(bool Value);
     bool ULimLLimManually() const;
     void SetULimLLimManually(bool Value);
 
@@ -161,6 +164,7 @@ private:
     TSetting<int> FCha4Color;
     TSetting<int> FSignalLineWidth;
     TSetting<bool> FULimLLimManually;
+    TSetting<bool> FSmooth;
     TSetting<int> FVisParaKind;
     TSetting<int> FVisParaCnt;
     TSetting<bool> FShowCmdGrpInfo;
@@ -193,6 +197,7 @@ private:
     TColorBox *CBoxGridColor = nullptr;
     TColorBox *CBoxDspColor = nullptr;
     QComboBox *CBoxSigLineWidth = nullptr;
+    QCheckBox *CBSmooth = nullptr;
     QGroupBox *RGVisibleParaKind = nullptr;
     QButtonGroup *FVisibleParaKindItems = nullptr;
     QComboBox *CBoxVisParCnt = nullptr;

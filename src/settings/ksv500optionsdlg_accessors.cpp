@@ -98,6 +98,9 @@ int TKSV500OptionsDlg::SignalLineWidth() const
 }
 void TKSV500OptionsDlg::SetSignalLineWidth(int Value) { WriteSetting(FSignalLineWidth, Value); }
 
+bool TKSV500OptionsDlg::Smooth() const { return ReadSetting(FSmooth); }
+void TKSV500OptionsDlg::SetSmooth(bool Value) { WriteSetting(FSmooth, Value); }
+
 bool TKSV500OptionsDlg::ULimLLimManually() const { return ReadSetting(FULimLLimManually); }
 void TKSV500OptionsDlg::SetULimLLimManually(bool Value) { WriteSetting(FULimLLimManually, Value); }
 

@@ -1,4 +1,7 @@
 #include "dropdowncombobox.h"
+#include "modremotectrlcmd.h"
+#include "modremotectrlcommandlist.h"
+#include "scopegeometry.h"
 #include "ksvscope.h"
 #include "ksvscopechasettings.h"
 #include "mainformfixture.h"
@@ -18,6 +21,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -225,6 +230,18 @@ TEST_F(MainFormScopeTest, ColoursFromTheSettings)
     EXPECT_EQ(Scope()->DisplayColor(), clWhite);
     EXPECT_EQ(Scope()->SignalLineWidth(), swFat);
     EXPECT_TRUE(Find<QLabel>("ShapeCustCha1Col")->styleSheet().contains("#00ff00"));
+}
+
+// The display option "Smooth" redraws the picture every 40 ms; without it every 250 ms.
+TEST_F(MainFormScopeTest, SmoothDisplayRedrawsEvery40Ms)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    EXPECT_EQ(Scope()->RefreshRate(), 250);
+    EXPECT_EQ(Scope()->PaintThread().RefreshRate(), 250);
+    window->close();
+    window.reset();
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage("[Scope]\nSmooth=1\n"));
+    EXPECT_EQ(Scope()->PaintThread().RefreshRate(), 40);
 }
 
 TEST_F(MainFormScopeTest, StartRefusesABadTimeGrid)
@@ -679,4 +696,94 @@ TEST_F(MainFormScopeTest, CopyingTheDisplay)
     Action("PMICopyScopeDsp")->trigger();
     const QImage copied = QGuiApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), Find<QWidget>("PBoxScope")->size());
+}
+
+// A single trigger on a step of the command value, set by remote control: the capture stops the
+// scope, holds the step at the pre-trigger share of the picture within one sample, and the
+// recording marks the line of the trigger sample.
+TEST_F(MainFormScopeTest, SingleTriggerCapturesAStepByRemoteControl)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    Engine()->SetRemoteCtrlEnabled(true);
+    int pin = 0;
+    for (int p = 1; p <= 5 && !pin; ++p)
+        if (const TModRemoteCtrlCmd *input = Engine()->RemoteCtrlCmds()->FindByPin(p); input && input->Name == "RC:910")
+            pin = p;
+    ASSERT_NE(pin, 0);
+    int32_t value = 0;
+    ASSERT_TRUE(Engine()->WriteRemoteValue(uint8_t(pin), value));
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(1, "W"));
+    TypeInto(Find<QComboBox>("CBCustTimeScale"), "100"); // one second on the screen
+    const int factor = Scope()->PaintThread().ChannelCompFactor(0);
+    const double level = 2500.0 / factor;
+    Find<QLineEdit>("EdtTrigLevel")->setText(QString::number(level));
+    Find<QSpinBox>("SEdTrigPre")->setValue(50);
+    auto *mode = Find<QComboBox>("CBTrigMode");
+    mode->setCurrentIndex(mode->findText("Single"));
+    emit mode->activated(mode->currentIndex());
+    const QString path = FilePath("trigger.txt");
+    window->ScopeRecorder().SetFileName(path);
+
+    QTest::mouseClick(Find<QPushButton>("BtnArm"), Qt::LeftButton);
+    EXPECT_TRUE(Scope()->RunScope()) << "Arm starts a stopped scope";
+    EXPECT_EQ(Find<QLabel>("LblTrigState")->text(), "Waiting for trigger");
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_TRUE(WhileSampling([&] { return waited.elapsed() > 1500; }, 5000)); // the pre-trigger fills
+    EXPECT_TRUE(Scope()->ChannelPoints(1).empty()) << "the picture waits for the trigger";
+    value = 5000;
+    ASSERT_TRUE(Engine()->WriteRemoteValue(uint8_t(pin), value));
+    ASSERT_TRUE(WhileSampling([&] { return Find<QPushButton>("BtnStart")->isEnabled(); }));
+    EXPECT_FALSE(Scope()->RunScope());
+    EXPECT_FALSE(Find<QPushButton>("BtnStop")->isEnabled());
+    EXPECT_EQ(Find<QLabel>("LblTrigState")->text(), "Captured (single)");
+
+    const std::vector<TChaDataPoint> points = Scope()->ChannelPoints(1);
+    auto step = std::find_if(points.begin(), points.end(), [&](const TChaDataPoint &p) { return p.Value / factor >= level; });
+    ASSERT_NE(step, points.end());
+    ASSERT_NE(step, points.begin()) << "samples before the step were kept";
+    EXPECT_EQ(std::prev(step)->Value, 0);
+    const double periodMs = window->ScopeSamplePeriodMs();
+    const double stepBeforeEndMs = (Scope()->PaintThread().ViewEnd() - step->TimeStamp) * 86400e3;
+    EXPECT_NEAR(stepBeforeEndMs, 500, 1e-3) << "the trigger sample sits half the window before the edge";
+    const std::vector<QPoint> trace = Scope()->PaintThread().ChannelPolyline(0);
+    ASSERT_EQ(trace.size(), points.size());
+    const TScopeGeometry g = TScopeGeometry::Of(Scope()->PaintThread().Width(), Scope()->PaintThread().Height());
+    const double samplePixels = periodMs * g.DivW / 100.0;
+    const int expectedX = g.L + 5 * g.DivW;
+    EXPECT_LE(std::abs(trace[size_t(step - points.begin())].x() - expectedX), samplePixels + 1);
+    EXPECT_LT((points.back().TimeStamp - points.front().TimeStamp) * 86400e3, 1000 + 1e-3);
+
+    ASSERT_TRUE(window->ScopeRecorder().Flush(5000));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split("\r\n");
+    const QStringList marked = lines.filter(TScopeRecorder::TriggerMark);
+    ASSERT_EQ(marked.size(), 1);
+    EXPECT_EQ(marked[0].mid(23, 10).trimmed().toInt(), int(step->Value));
+    const qsizetype at = lines.indexOf(marked[0]);
+    EXPECT_EQ(lines[at - 1].mid(23, 10).trimmed().toInt(), 0) << "the line before holds the value before the step";
+
+    // Both time cursors across the captured step: the table under the picture reads it.
+    const int stepX = trace[size_t(step - points.begin())].x();
+    Scope()->Cursors().Time1.X = stepX - int(2.5 * samplePixels);
+    Scope()->Cursors().Time2.X = stepX + (g.Right() - stepX) / 2;
+    TScopeCursorDlg::SetAnswerer([](TScopeCursorDlg &dialog) {
+        dialog.CBTime()->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    Action("PMIScopeCursor")->trigger();
+    TScopeCursorDlg::SetAnswerer({});
+    auto *table = Find<QTableWidget>("TblCursorValues");
+    ASSERT_TRUE(table->isVisible());
+    ASSERT_EQ(table->rowCount(), 2);
+    const QString high = QString::asprintf("%1.2f", 5000.0 / factor);
+    EXPECT_EQ(table->item(0, 0)->text(), "Cha.1: W");
+    EXPECT_EQ(table->item(0, 1)->text(), "0.00");
+    EXPECT_EQ(table->item(0, 2)->text(), high);
+    EXPECT_EQ(table->item(0, 3)->text(), high);
+    TCursorInfo info;
+    Scope()->GetCursorInfo(info);
+    EXPECT_EQ(table->item(1, 3)->text(), QString::asprintf("dt: %1.1f ms   1/dt: %1.3f Hz", info.DT, 1000 / info.DT));
+    Engine()->SetRemoteCtrlEnabled(false);
 }

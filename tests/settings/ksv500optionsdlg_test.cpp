@@ -197,12 +197,13 @@ TEST_F(OptionsDlgTest, ChangesMadeInTheDialogReachTheFileAndShowAgain)
         EXPECT_TRUE(Find<QComboBox>("CBoxVisParCnt")->isEnabled());
         Choose(Find<QComboBox>("CBoxVisParCnt"), "7");
         Click(CheckBox("ULim/LLim manually"));
+        Click(CheckBox("Smooth"));
     }));
     const QByteArray text = IniText();
     for (const char *line : {"AutoBRDetection=1", "AutoSetBR=1", "AutoBR=115200", "FixBR=57600",
                              "Port=/dev/ttyUSB1", "TranferMode=0", "DelayOnFirmwareUpdate=25",
                              "Cha1Color=65280", "BackgoundColor=16777215", "SignalLineWidth=2",
-                             "ULimLLimManually=1", "VisParaKind=1", "VisParaCnt=7"})
+                             "ULimLLimManually=1", "Smooth=1", "VisParaKind=1", "VisParaCnt=7"})
         EXPECT_TRUE(text.contains(QByteArray(line) + '\n')) << line << "\n" << text.constData();
     EXPECT_EQ(FDlg.AutoBR(), mb115200);
     EXPECT_EQ(FDlg.Port(), "/dev/ttyUSB1");
@@ -220,6 +221,7 @@ TEST_F(OptionsDlgTest, ChangesMadeInTheDialogReachTheFileAndShowAgain)
         EXPECT_TRUE(Radio("RGVisibleParaKind", "Custom")->isChecked());
         EXPECT_EQ(Find<QComboBox>("CBoxVisParCnt")->currentText(), "7");
         EXPECT_TRUE(CheckBox("ULim/LLim manually")->isChecked());
+        EXPECT_TRUE(CheckBox("Smooth")->isChecked());
     });
 }
 

@@ -66,6 +66,7 @@ void TKSVScope::SetEnabled(bool Value)
     FEnabled = Value;
     if (Value) {
         FThread->ClearData();
+        ArmTrigger();
         FLastSetStamp = 0;
         FAchievedPeriodMs = 0;
     }
@@ -90,7 +91,8 @@ void TKSVScope::AddChannelSamples(const std::array<const TASCIIProcDataObj *, 4>
     NoteSetTime(Samples);
     if (!FRunScope)
         return;
-    FThread->AddChannelSamples(Samples);
+    if (!FeedTrigger(Samples))
+        FThread->AddChannelSamples(Samples);
     if (OnScopeData)
         OnScopeData(Samples[0], Samples[1], Samples[2], Samples[3]);
 }
@@ -108,6 +110,72 @@ void TKSVScope::NoteSetTime(const std::array<const TASCIIProcDataObj *, 4> &Samp
     const double gap = (stamp - last) * MsecsPerDay;
     const double average = FAchievedPeriodMs;
     FAchievedPeriodMs = average <= 0 ? gap : average + PeriodWeight * (gap - average);
+}
+
+bool TKSVScope::FeedTrigger(const std::array<const TASCIIProcDataObj *, 4> &Samples)
+{
+    std::array<std::optional<double>, 4> values;
+    double stamp = 0;
+    for (size_t i = 0; i < Samples.size(); ++i)
+        if (Samples[i]) {
+            values[i] = double(Samples[i]->Value);
+            stamp = Samples[i]->TimeStamp;
+        }
+    TScopeTrigger::TFeedResult result;
+    TTriggerCapture capture;
+    TTriggerSettings settings;
+    {
+        std::lock_guard lock(FTriggerLock);
+        settings = FTrigger.Settings();
+        if (settings.Mode == trOff)
+            return false;
+        if (stamp <= 0)
+            return true;
+        result = FTrigger.Feed(stamp, values);
+        if (result.Captured) {
+            capture = FTrigger.Capture();
+            if (FTrigger.Done())
+                FRunScope = false; // nothing more is taken, also before the window hears of it
+        }
+    }
+    if (result.Triggered && OnTrigger)
+        OnTrigger();
+    if (result.Captured) {
+        FThread->ShowCapture(capture, settings.Channel, settings.Level);
+        const bool stopped = settings.Mode == trSingle;
+        QMetaObject::invokeMethod(this, [this, stopped] {
+            if (OnTriggerCaptured)
+                OnTriggerCaptured(stopped);
+        }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void TKSVScope::SetTrigger(const TTriggerSettings &Settings)
+{
+    TTriggerSettings settings = Settings;
+    settings.CompFactor = FThread->ChannelCompFactor(std::clamp(Settings.Channel, 0, 3));
+    {
+        std::lock_guard lock(FTriggerLock);
+        FTrigger.SetWindowMs(10.0 * FTimeScalePerDiv);
+        FTrigger.SetSettings(settings);
+    }
+    if (settings.Mode == trOff)
+        FThread->FollowLatest();
+    if (!FEnabled)
+        FThread->RequestRepaint();
+}
+
+TTriggerSettings TKSVScope::Trigger() const
+{
+    std::lock_guard lock(FTriggerLock);
+    return FTrigger.Settings();
+}
+
+void TKSVScope::ArmTrigger()
+{
+    std::lock_guard lock(FTriggerLock);
+    FTrigger.Arm();
 }
 
 void TKSVScope::AddSample(const TBaseProcDataObj *Sample)
@@ -150,6 +218,9 @@ void TKSVScope::SetTimeScalePerDiv(uint16_t Value)
 {
     FTimeScalePerDiv = Value;
     FThread->SetTimeScale(Value);
+    std::lock_guard lock(FTriggerLock);
+    FTrigger.SetWindowMs(10.0 * Value);
+    FTrigger.Arm(); // a capture collected for the old window would not fit the new one
 }
 
 void TKSVScope::SetRefreshRate(int Value)
@@ -194,6 +265,8 @@ void TKSVScope::ChannelSignalChanged(TKSVSCopeChaSettings *Settings)
     const int index = FProcessData->IndexOf(Settings->Signal());
     const TModProcCommand *command = FProcessData->ProcCommand(index);
     FThread->SetChannelSignal(Settings->ChannelIndex(), command ? index : -1, command ? command->CompFactor : 1);
+    if (Trigger().Channel == Settings->ChannelIndex())
+        SetTrigger(Trigger()); // the level is in the units of the new signal
     if (!FEnabled)
         FThread->RequestRepaint();
 }

@@ -6,6 +6,7 @@
 #include "paintbox.h"
 #include "scopecusors.h"
 #include "scopepaintthread.h"
+#include "scopetrigger.h"
 
 #include <QFlags>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QPainter;
 class TKSVSCopeChaSettings;
@@ -78,6 +80,13 @@ public:
     void SetCursorChannel(int Value) { FCursorChannel = Value; }
     TScopeCusors &Cursors() { return FCursors; }
 
+    // The trigger: new settings arm it again (Off: the rolling chart comes back). While a trigger
+    // mode is set and the scope runs, the samples go to the trigger and the picture shows the
+    // last capture.
+    void SetTrigger(const TTriggerSettings &Settings);
+    TTriggerSettings Trigger() const;
+    void ArmTrigger();
+
     void GetCursorInfo(TCursorInfo &Info) const;
     // The picture with the shown cursors, of the paint box's size; false without a paint box.
     bool CopyToBitmap(QImage &Bitmap) const;
@@ -90,6 +99,10 @@ public:
     TProcessDataChangedEvent OnProcessDataChanged;
     TCursorPosChangedEvent OnCursorPosChanged;
     TScopeDataEvent OnScopeData;
+    // The set about to be passed to OnScopeData holds the trigger sample (sampling thread).
+    std::function<void()> OnTrigger;
+    // A capture is on the screen; Stopped: a single capture ended the run (GUI thread).
+    std::function<void(bool Stopped)> OnTriggerCaptured;
 
 private:
     void ChannelSettingsChanged(TKSVSCopeChaSettings *Settings);
@@ -106,6 +119,8 @@ private:
     // Shows the cursors again; the next paint copies the frame first.
     void RedrawCursors();
     void NoteSetTime(const std::array<const TASCIIProcDataObj *, 4> &Samples);
+    // False in the Off mode: the samples go straight to the picture.
+    bool FeedTrigger(const std::array<const TASCIIProcDataObj *, 4> &Samples);
 
     std::unique_ptr<TScopePaintThread> FThread;
     std::array<std::unique_ptr<TKSVSCopeChaSettings>, 4> FChannels;
@@ -128,4 +143,6 @@ private:
     std::atomic<bool> FPaintPending{false};
     std::atomic<double> FLastSetStamp{0};
     std::atomic<double> FAchievedPeriodMs{0};
+    mutable std::mutex FTriggerLock; // the GUI thread sets, the sampling thread feeds
+    TScopeTrigger FTrigger;
 };

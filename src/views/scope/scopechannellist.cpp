@@ -51,7 +51,7 @@ bool TScopeChannelList::GetPolyline(int Position, int SampleRateMs, int Width, i
     TScopeChannel *channel = Channels(Position);
     if (!channel)
         return false;
-    const double latest = LatestTimeStamp();
+    const double latest = RightEdgeTimeStamp();
     Trim(*channel, SampleRateMs, latest);
     const TScopeGeometry g = TScopeGeometry::Of(Width, Height);
     const int count = int(channel->Points.size());

@@ -18,6 +18,8 @@ public:
 
     TScopeChannel *Channels(int i) const;
     uint16_t TimeScalePerDiv = 1000;
+    // The time at the right grid edge (days); 0: the newest point of any channel.
+    double ViewEnd = 0;
 
     // Trims the channel at Position to the points that cover the ten divisions and maps them
     // into a Width x Height picture by the time each was taken: the latest set of any channel on
@@ -29,4 +31,6 @@ public:
     void Trim(TScopeChannel &Channel, int SampleRateMs, double Latest) const;
     // The time stamp of the newest point of any channel; 0 when all are empty.
     double LatestTimeStamp() const;
+    // The time at the right grid edge: ViewEnd when set, else the newest point.
+    double RightEdgeTimeStamp() const { return ViewEnd > 0 ? ViewEnd : LatestTimeStamp(); }
 };

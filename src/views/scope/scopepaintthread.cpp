@@ -7,7 +7,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -252,6 +254,35 @@ void TScopePaintThread::ClearData()
     std::lock_guard lock(FLock);
     for (int i = 0; i < TScopeChannelList::ChannelCount; ++i)
         FChannels.Channels(i)->Points.clear();
+    FChannels.ViewEnd = 0;
+    FMarkChannel = -1;
+}
+
+void TScopePaintThread::ShowCapture(const TTriggerCapture &Capture, int TriggerChannel, double Level)
+{
+    std::lock_guard lock(FLock);
+    for (int i = 0; i < TScopeChannelList::ChannelCount; ++i) {
+        TScopeChannel *channel = FChannels.Channels(i);
+        const std::vector<TChaDataPoint> &points = Capture.Points[size_t(i)];
+        channel->Points.assign(points.begin(), points.end());
+    }
+    FChannels.ViewEnd = Capture.EndStamp;
+    FMarkChannel = TriggerChannel;
+    FMarkStamp = Capture.TriggerStamp;
+    FMarkLevel = Level;
+}
+
+void TScopePaintThread::FollowLatest()
+{
+    std::lock_guard lock(FLock);
+    FChannels.ViewEnd = 0;
+    FMarkChannel = -1;
+}
+
+double TScopePaintThread::ViewEnd() const
+{
+    std::lock_guard lock(FLock);
+    return FChannels.ViewEnd;
 }
 
 // Points are trimmed as they arrive, so a channel never holds more than ten divisions, also
@@ -387,10 +418,35 @@ void TScopePaintThread::DrawFrameLocked()
         CompressColumns(FPolyline);
         DrawPolyline(FBack, FPolyline, channel->Color.rgb(), PenWidths[FLineWidth]);
     }
+    DrawTriggerMark(FBack);
     {
         std::lock_guard front(FFrontLock);
         std::swap(FFront, FBack);
     }
+}
+
+// Under the lock: a dashed line at the level across the grid in the trigger channel's colour and
+// a small triangle above the grid pointing at the trigger point.
+void TScopePaintThread::DrawTriggerMark(QImage &Image)
+{
+    const TScopeChannel *channel = FChannels.Channels(FMarkChannel);
+    if (!channel || FChannels.ViewEnd <= 0 || FChannels.TimeScalePerDiv == 0)
+        return;
+    const TScopeGeometry g = TScopeGeometry::Of(FWidth, FHeight);
+    QPainter p(&Image);
+    const double ageMs = (FChannels.ViewEnd - FMarkStamp) * 86400e3;
+    const int x = std::clamp(g.Right() - int(std::trunc(ageMs * g.DivW / FChannels.TimeScalePerDiv + 0.5)), g.L,
+                             g.Right());
+    p.setPen(Qt::NoPen);
+    p.setBrush(channel->Color);
+    const QPoint triangle[] = {{x, g.T - 1}, {x - 6, g.T - 10}, {x + 6, g.T - 10}};
+    p.drawPolygon(triangle, 3);
+    if (channel->DataIndex() < 0 || channel->YScalePerDiv == 0)
+        return;
+    const double offset = std::trunc((FMarkLevel + channel->YZeroOffset) / channel->YScalePerDiv * g.DivH + 0.5);
+    const int y = int(std::clamp(double(g.Bottom()) - offset, double(g.T), double(g.Bottom())));
+    p.setPen(QPen(channel->Color, 1, Qt::DashLine));
+    p.drawLine(g.L, y, g.Right(), y);
 }
 
 void TScopePaintThread::DrawFrameNow()

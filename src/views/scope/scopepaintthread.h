@@ -2,6 +2,7 @@
 
 #include "chadatapoint.h"
 #include "scopechannellist.h"
+#include "scopetrigger.h"
 
 #include <QColor>
 #include <QImage>
@@ -49,6 +50,7 @@ public:
     void SetLineWidth(TSignalLineWidthKind Kind);
     void SetTimeScale(uint16_t Ms);
     void SetRefreshRate(int Ms) { FRefreshRate = Ms; }
+    int RefreshRate() const { return FRefreshRate; }
     void SetSampleRate(int Ms) { FSampleRate = Ms; }
     void ApplyChannelSettings(int Channel, int YScalePerDiv, int YZeroOffset, const QColor &Color);
     void SetChannelSignal(int Channel, int DataIndex, int CompFactor);
@@ -61,6 +63,14 @@ public:
     void ClearData();
     void AddSample(const TBaseProcDataObj *Sample);
     void AddChannelSamples(const std::array<const TASCIIProcDataObj *, 4> &Samples);
+
+    // A trigger capture replaces what the channels that are on hold; the picture ends where the
+    // capture ends and marks the trigger point and the level of the trigger channel.
+    void ShowCapture(const TTriggerCapture &Capture, int TriggerChannel, double Level);
+    // Back to the rolling picture: the newest point on the right edge, no trigger mark.
+    void FollowLatest();
+    // The time at the right grid edge (days); 0 while the picture follows the newest point.
+    double ViewEnd() const;
 
     // The last finished frame (shares its pixels until the next frame is swapped in).
     QImage Frame() const;
@@ -90,6 +100,7 @@ private:
     void DrawFrame();
     void DrawFrameLocked();
     void RecreateImages();
+    void DrawTriggerMark(QImage &Image);
 
     mutable std::mutex FLock;
     TScopeChannelList FChannels;
@@ -102,6 +113,9 @@ private:
     int FWidth = 1200;
     int FHeight = 1200;
     std::vector<QPoint> FPolyline;
+    int FMarkChannel = -1; // -1: no trigger mark
+    double FMarkStamp = 0;
+    double FMarkLevel = 0;
 
     mutable std::mutex FFrontLock;
     QImage FFront;

@@ -88,6 +88,7 @@ void TScopeRecorder::KSVScopeScopeData(const TASCIIProcDataObj *Ch1, const TASCI
                                        const TASCIIProcDataObj *Ch3, const TASCIIProcDataObj *Ch4)
 {
     QString file;
+    const bool trigger = FTriggerNext.exchange(false);
     {
         std::lock_guard lock(FLock);
         if (FRecordingTo.isEmpty() || FRecordingTo != FFileName)
@@ -98,7 +99,7 @@ void TScopeRecorder::KSVScopeScopeData(const TASCIIProcDataObj *Ch1, const TASCI
     const TASCIIProcDataObj *taken = Ch1 ? Ch1 : Ch2 ? Ch2 : Ch3 ? Ch3 : Ch4;
     const QDateTime when = taken ? TBaseProcDataObj::DateTimeOf(taken->TimeStamp) : Clock();
     Enqueue(file, DateTimeText(when) + FormatChannelSample(Ch1) + FormatChannelSample(Ch2) +
-                      FormatChannelSample(Ch3) + FormatChannelSample(Ch4));
+                      FormatChannelSample(Ch3) + FormatChannelSample(Ch4) + (trigger ? TriggerMark : QString()));
 }
 
 void TScopeRecorder::AppendRecordLine(const QString &Line)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -34,6 +35,9 @@ public:
     void StopRecording();
     void KSVScopeScopeData(const TASCIIProcDataObj *Ch1, const TASCIIProcDataObj *Ch2, const TASCIIProcDataObj *Ch3,
                            const TASCIIProcDataObj *Ch4);
+    // The next data line holds the trigger sample: it ends with TriggerMark.
+    void MarkTrigger() { FTriggerNext = true; }
+    static inline const QString TriggerMark = QStringLiteral("   Trigger");
     // Queues one line; nothing without a file name.
     void AppendRecordLine(const QString &Line);
     // Waits (at most TimeoutMs) until everything queued is on disk or failed; true when it is.
@@ -67,5 +71,6 @@ private:
     bool FWriting = false;
     bool FStop = false;
     bool FFailureShown = false; // reset by every header
+    std::atomic<bool> FTriggerNext{false};
     std::thread FWriter;
 };

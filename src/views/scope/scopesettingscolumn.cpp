@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QSpinBox>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -27,6 +30,9 @@ const QStringList LowerItems = {"0", "-10", "-20", "-25", "-50", "-75", "-100"};
 const QStringList UpperItems = {"0", "10", "20", "25", "50", "75", "100", "200", "500", "1000", "2000", "5000"};
 const QStringList TimeScaleItems = {"100", "200", "500", "1000", "2000", "5000", "10000"};
 constexpr int LimitRange = 30000;
+// Frame periods of the picture: as designed, and with the display option "Smooth" (25 frames/s).
+constexpr int DesignRefreshMs = 250;
+constexpr int SmoothRefreshMs = 40;
 
 TDropDownComboBox *LimitCombo(const QString &name, const QStringList &items, const QString &text, QWidget *parent)
 {
@@ -60,6 +66,7 @@ TScopeSettingsColumn::TScopeSettingsColumn(TKSVScope *Scope, QWidget *Parent) : 
     layout->addWidget(vertical);
     layout->addWidget(CreateHorizontalGroup());
     layout->addWidget(CreateScopeGroup());
+    layout->addWidget(CreateTriggerGroup());
     layout->addStretch();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -137,6 +144,104 @@ QWidget *TScopeSettingsColumn::CreateScopeGroup()
     layout->addWidget(FBtnStop, 0, 1);
     layout->addWidget(FSaveToFileButton, 1, 0, 1, 2);
     return group;
+}
+
+QWidget *TScopeSettingsColumn::CreateTriggerGroup()
+{
+    auto *group = Named(new QGroupBox(QStringLiteral("Trigger")), QStringLiteral("GBoxTrigger"));
+    FTrigChannel = Named(new QComboBox(group), QStringLiteral("CBTrigChannel"));
+    FTrigChannel->addItems({"Channel 1", "Channel 2", "Channel 3", "Channel 4"});
+    FTrigEdge = Named(new QComboBox(group), QStringLiteral("CBTrigEdge"));
+    FTrigEdge->addItems({"Rising", "Falling", "Either"});
+    FTrigLevel = Named(new QLineEdit(QStringLiteral("0"), group), QStringLiteral("EdtTrigLevel"));
+    auto *validator = new QDoubleValidator(FTrigLevel);
+    validator->setLocale(QLocale::c());
+    FTrigLevel->setValidator(validator);
+    FTrigLevel->setToolTip(QStringLiteral("Level in the units of the trigger channel"));
+    FTrigPre = Named(new QSpinBox(group), QStringLiteral("SEdTrigPre"));
+    FTrigPre->setRange(0, 90);
+    FTrigPre->setSingleStep(10);
+    FTrigPre->setValue(10);
+    FTrigPre->setSuffix(QStringLiteral(" %"));
+    FTrigPre->setToolTip(QStringLiteral("Share of the picture before the trigger point"));
+    FTrigMode = Named(new QComboBox(group), QStringLiteral("CBTrigMode"));
+    FTrigMode->addItems({"Off", "Normal", "Single"});
+    FBtnArm = Named(new QPushButton(QStringLiteral("Arm"), group), QStringLiteral("BtnArm"));
+    FBtnArm->setEnabled(false);
+    FTrigState = Named(new QLabel(group), QStringLiteral("LblTrigState"));
+
+    connect(FTrigChannel, &QComboBox::activated, this, &TScopeSettingsColumn::ApplyTrigger);
+    connect(FTrigEdge, &QComboBox::activated, this, &TScopeSettingsColumn::ApplyTrigger);
+    connect(FTrigMode, &QComboBox::activated, this, &TScopeSettingsColumn::ApplyTrigger);
+    connect(FTrigLevel, &QLineEdit::editingFinished, this, &TScopeSettingsColumn::ApplyTrigger);
+    connect(FTrigPre, &QSpinBox::editingFinished, this, &TScopeSettingsColumn::ApplyTrigger);
+    connect(FTrigPre, &QSpinBox::valueChanged, this, &TScopeSettingsColumn::ApplyTrigger);
+    connect(FBtnArm, &QPushButton::clicked, this, &TScopeSettingsColumn::BtnArmClick);
+    FScope->OnTriggerCaptured = [this](bool stopped) { TriggerCaptured(stopped); };
+
+    auto *layout = new QGridLayout(group);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setVerticalSpacing(2);
+    layout->addWidget(FTrigChannel, 0, 0);
+    layout->addWidget(FTrigEdge, 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Level"), group), 1, 0);
+    layout->addWidget(FTrigLevel, 1, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Pre-trigger"), group), 2, 0);
+    layout->addWidget(FTrigPre, 2, 1);
+    layout->addWidget(FTrigMode, 3, 0);
+    layout->addWidget(FBtnArm, 3, 1);
+    layout->addWidget(FTrigState, 4, 0, 1, 2);
+    return group;
+}
+
+void TScopeSettingsColumn::ApplyTrigger()
+{
+    TTriggerSettings settings;
+    settings.Channel = FTrigChannel->currentIndex();
+    settings.Edge = TTriggerEdge(FTrigEdge->currentIndex());
+    settings.Level = QLocale::c().toDouble(FTrigLevel->text());
+    settings.PreTriggerPercent = FTrigPre->value();
+    settings.Mode = TTriggerMode(FTrigMode->currentIndex());
+    const TTriggerSettings before = FScope->Trigger();
+    if (before.Channel == settings.Channel && before.Edge == settings.Edge && before.Level == settings.Level &&
+        before.PreTriggerPercent == settings.PreTriggerPercent && before.Mode == settings.Mode)
+        return;
+    FScope->SetTrigger(settings);
+    FBtnArm->setEnabled(settings.Mode != trOff);
+    const bool waiting = settings.Mode != trOff && FScope->RunScope();
+    ShowTriggerState(waiting ? QStringLiteral("Waiting for trigger") : QString());
+}
+
+// Arm starts the scope when it is stopped; Start arms as well.
+void TScopeSettingsColumn::BtnArmClick()
+{
+    ApplyTrigger();
+    if (FScope->Trigger().Mode == trOff)
+        return;
+    if (!FScope->RunScope()) {
+        BtnStartClick();
+        return;
+    }
+    FScope->ArmTrigger();
+    ShowTriggerState(QStringLiteral("Waiting for trigger"));
+}
+
+void TScopeSettingsColumn::TriggerCaptured(bool Stopped)
+{
+    if (OnCaptured)
+        OnCaptured();
+    if (!Stopped) {
+        ShowTriggerState(QStringLiteral("Captured, waiting for the next trigger"));
+        return;
+    }
+    ShowTriggerState(QStringLiteral("Captured (single)"));
+    if (FBtnStop->isEnabled())
+        BtnStopClick();
+}
+
+void TScopeSettingsColumn::ShowTriggerState(const QString &Text)
+{
+    FTrigState->setText(Text);
 }
 
 // --- signals ----------------------------------------------------------------------------
@@ -294,6 +399,11 @@ void TScopeSettingsColumn::BtnStartClick()
 {
     if (!CheckTimeGrid())
         return;
+    ApplyTrigger();
+    if (FScope->Trigger().Mode != trOff) {
+        FScope->ArmTrigger();
+        ShowTriggerState(QStringLiteral("Waiting for trigger"));
+    }
     FScope->SetRunScope(true);
     FBtnStart->setEnabled(false);
     FBtnStop->setEnabled(true);
@@ -325,6 +435,7 @@ void TScopeSettingsColumn::ApplyScopeSettings()
     FScope->SetDisplayColor(FOptions->BackgoundColor());
     FScope->SetGridColor(FOptions->GridColor());
     FScope->SetSignalLineWidth(TSignalLineWidthKind(std::clamp(FOptions->SignalLineWidth(), 0, 2)));
+    FScope->SetRefreshRate(FOptions->Smooth() ? SmoothRefreshMs : DesignRefreshMs);
 }
 
 void TScopeSettingsColumn::SetShapeColor(int Channel)

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class TDropDownComboBox;
 class TKSV500OptionsDlg;
 class TKSVScope;
@@ -28,6 +29,8 @@ public:
     std::function<void()> OnStarted;
     // Stop pressed: the recording ends its block.
     std::function<void()> OnStopped;
+    // A trigger capture is on the screen: the cursor read-outs follow.
+    std::function<void()> OnCaptured;
     // The time scale changed: the cursor read-outs follow.
     std::function<void()> OnTimeScaleChanged;
 
@@ -41,6 +44,7 @@ public:
     QPushButton *BtnStart() const { return FBtnStart; }
     QPushButton *BtnStop() const { return FBtnStop; }
     QPushButton *SaveToFileButton() const { return FSaveToFileButton; }
+    QPushButton *BtnArm() const { return FBtnArm; }
     // The texts of the four signal combos.
     QStringList SignalTexts() const;
     QString LimitText(int Channel, bool Upper) const;
@@ -52,6 +56,11 @@ private:
     QWidget *CreateChannelGroup(int Channel);
     QWidget *CreateHorizontalGroup();
     QWidget *CreateScopeGroup();
+    QWidget *CreateTriggerGroup();
+    void ApplyTrigger();
+    void BtnArmClick();
+    void TriggerCaptured(bool Stopped);
+    void ShowTriggerState(const QString &Text);
     void CBChCustSignalDropDown(TDropDownComboBox *Sender);
     void CBChCustSignalChange(int Channel);
     void CBChCustScaleChange(QComboBox *Sender);
@@ -75,4 +84,11 @@ private:
     QPushButton *FBtnStop = nullptr;
     QPushButton *FSaveToFileButton = nullptr;
     QLineEdit *FTimeGridEdit = nullptr;
+    QComboBox *FTrigChannel = nullptr;
+    QComboBox *FTrigEdge = nullptr;
+    QLineEdit *FTrigLevel = nullptr;
+    QSpinBox *FTrigPre = nullptr;
+    QComboBox *FTrigMode = nullptr;
+    QPushButton *FBtnArm = nullptr;
+    QLabel *FTrigState = nullptr;
 };
