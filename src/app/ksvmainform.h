@@ -82,6 +82,8 @@ public:
     static QRect InitialGeometry(const QRect &WorkArea);
 
     void ShowConnectionState(bool Connected);
+    // The module memory buttons and the export to the module: on with an identified module only.
+    void UpdateModuleCommands();
     void ApplyInterfaceSettings();
     void RefreshRemoteControlPanel();
     // Space pressed after live polling stopped on a failure: checks the module and restarts

@@ -214,6 +214,14 @@ void TKSVMainForm::ShowConnectionState(bool Connected)
     SBIdentify->setEnabled(Connected && !FKSVModProt->BootloaderMode());
     MMILoadOfflineCmdList->setEnabled(!Connected);
     MMISaveCmdList->setEnabled(FKSVModProt->CmdListValid());
+    UpdateModuleCommands();
+}
+
+void TKSVMainForm::UpdateModuleCommands()
+{
+    const bool module = FConnected && FKSVModProt->CmdListValid();
+    FParameterPanel->SetModuleCommandsEnabled(module);
+    FTerminalPanel->SetModuleCommandsEnabled(module);
 }
 
 void TKSVMainForm::IdentifyActExecute()
@@ -222,7 +230,9 @@ void TKSVMainForm::IdentifyActExecute()
     TBusyCursor busy;
     ReleaseRemoteControl(); // another module may be on the cable now
     QString modId;
-    if (!FKSVModProt->Identify(modId)) {
+    const bool identified = FKSVModProt->Identify(modId);
+    UpdateModuleCommands();
+    if (!identified) {
         SetStatusText(4, QString());
         EndProgress();
         return;
@@ -253,6 +263,7 @@ void TKSVMainForm::ResumeLivePage()
 void TKSVMainForm::OfflineDataLoaded()
 {
     ShowRemoteControlOff(); // the port is closed: offline data drives no module
+    UpdateModuleCommands();
     SBtnMonitor->setEnabled(true);
     SBtnScope->setEnabled(true);
     SBtnPrint->setEnabled(true);

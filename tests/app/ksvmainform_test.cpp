@@ -205,7 +205,19 @@ TEST_F(MainFormTest, ChatteringLineFailsEachCommandInTime)
 
 TEST_F(MainFormTest, ConnectIdentifyAndDisconnectTheSimulatedModule)
 {
+    // Save, Default, LoadBack and the export to the module, on both pages: how many are enabled.
+    const auto moduleCommandsEnabled = [this] {
+        int enabled = 0;
+        for (const char *name : {"BtnSave", "BtnDefault", "BtnLoadBack", "BBtnDownload"}) {
+            const QList<QPushButton *> buttons = window->findChildren<QPushButton *>(name);
+            EXPECT_EQ(buttons.size(), 2) << name;
+            for (const QPushButton *button : buttons)
+                enabled += button->isEnabled();
+        }
+        return enabled;
+    };
     Open();
+    EXPECT_EQ(moduleCommandsEnabled(), 0) << "no module";
     ChoosePort("Simulated module");
     EXPECT_EQ(Panel(1), "Port: Simulated module");
     EXPECT_EQ(window->OptionsDlg()->Port(), "Simulated module") << "the choice is stored";
@@ -218,8 +230,10 @@ TEST_F(MainFormTest, ConnectIdentifyAndDisconnectTheSimulatedModule)
     EXPECT_FALSE(Button("SBtnMonitor")->isEnabled());
     EXPECT_FALSE(window->OptionsDlg()->InterfaceEditable());
     EXPECT_FALSE(Action("MMILoadOfflineCmdList")->isEnabled());
+    EXPECT_EQ(moduleCommandsEnabled(), 0) << "not identified yet";
 
     Keys("Ctrl+I");
+    EXPECT_EQ(moduleCommandsEnabled(), 8);
     EXPECT_EQ(Panel(4), Engine()->ModId());
     EXPECT_TRUE(Panel(4).startsWith("DEMO500")) << Panel(4).toStdString();
     EXPECT_TRUE(Button("SBtnMonitor")->isEnabled());
@@ -260,6 +274,7 @@ TEST_F(MainFormTest, ConnectIdentifyAndDisconnectTheSimulatedModule)
     EXPECT_FALSE(Button("SBtnMonitor")->isEnabled());
     EXPECT_FALSE(Engine()->PortOpen());
     EXPECT_TRUE(window->OptionsDlg()->InterfaceEditable());
+    EXPECT_EQ(moduleCommandsEnabled(), 0) << "disconnected";
 }
 
 TEST_F(MainFormTest, ConnectThatCannotOpenThePortTellsWhy)
