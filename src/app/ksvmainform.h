@@ -84,6 +84,11 @@ public:
     void ShowConnectionState(bool Connected);
     // The module memory buttons and the export to the module: on with an identified module only.
     void UpdateModuleCommands();
+    // One message for a failed identification or connect: what happened and what to try.
+    void ReportIdentifyFailure();
+    void ReportConnectFailure();
+    // Turns automatic rate detection on, connects again and identifies.
+    void RetryWithRateDetection();
     void ApplyInterfaceSettings();
     void RefreshRemoteControlPanel();
     // Space pressed after live polling stopped on a failure: checks the module and restarts

@@ -80,6 +80,7 @@ public:
     bool SetModBaudrate(TModBaudrate Rate);
     bool SwitchToAutoBaudrate();
     bool Identify(QString &ModId);
+    TIdentifyFailure IdentifyFailure() const { return FIdentifyFailure; }
     bool ModIdUnchanged();
     bool ReadAccessCode(uint16_t &Code);
     bool SendPassword(const QString &Password);
@@ -325,6 +326,8 @@ private:
     QString FRcsInfoText;
     QString FModeInfoText;
     QString FPortError;
+    TIdentifyFailure FIdentifyFailure = ifNone;
+    std::atomic<uint64_t> FBytesReceived{0}; // every byte read from the port, for telling silence from noise
     QString FFileError;
     std::unique_ptr<TProtocolTrace> FTrace;
     // What the traced exchange under way has received (with the transaction lock held).

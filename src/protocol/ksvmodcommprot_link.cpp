@@ -153,8 +153,11 @@ bool TKSVModCommProt::Identify(QString &ModId)
     FModId.clear();
     FRemoteCtrlSupported = false;
     FRemoteCtrlActive = false;
+    FIdentifyFailure = ifNone;
     QString answer;
+    const uint64_t bytesBefore = FBytesReceived;
     if (!SendCmd(QStringLiteral("ID\r"), QStringLiteral("ID"), 200, answer)) {
+        FIdentifyFailure = FBytesReceived == bytesBefore ? ifNoAnswer : ifForeignAnswer;
         ForgetLists();
         return false;
     }
@@ -170,6 +173,7 @@ bool TKSVModCommProt::Identify(QString &ModId)
         ok = ParseReadout(extCmdList.join(QStringLiteral("\r\n")));
     }
     if (!ok) {
+        FIdentifyFailure = ifReadout;
         ForgetLists();
         return false;
     }
@@ -178,6 +182,7 @@ bool TKSVModCommProt::Identify(QString &ModId)
         RebuildGrid(ReadAccessCode(code) ? int(code) : -1);
     }
     if (!ReadAllParaValues()) {
+        FIdentifyFailure = ifValues;
         ForgetLists();
         return false;
     }

@@ -284,9 +284,65 @@ TEST_F(MainFormTest, ConnectThatCannotOpenThePortTellsWhy)
     EXPECT_EQ(Panel(1), "Port: ttyKSVNONE");
     Keys("Ctrl+A");
     EXPECT_EQ(Panel(0), "port closed");
-    EXPECT_TRUE(Messages.isEmpty());
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains("/dev/ttyKSVNONE") && Messages[0].contains("adapter is plugged in"))
+        << Messages[0].toStdString();
+    EXPECT_EQ(Kinds.value(0), mkError);
     EXPECT_TRUE(Find<QLabel>("LabelProgress")->text().contains("ttyKSVNONE"))
         << Find<QLabel>("LabelProgress")->text().toStdString();
+}
+
+struct IdentifyFailureCase {
+    const char *Name;
+    int ModuleRate;
+    bool FallsSilent;
+    int Answer; // to the question, if one comes
+    QString Message;
+    TMsgDlgType Kind;
+    bool Identified; // in the end
+};
+
+// Identify against a module that is silent or at another rate: one message that says what
+// happened, within the engine's bound; the rate detection it offers finds the module.
+TEST_F(MainFormTest, FailedIdentificationSaysWhatHappenedAndWhatToTry)
+{
+    const QString otherRate = "The device on Simulated module answers, but not as a module does at 9600 bit/s: "
+                              "the module probably runs at another rate.\nSwitch on automatic rate detection and "
+                              "connect again?";
+    const IdentifyFailureCase cases[] = {
+        {"silent", 9600, true, mrOk,
+         "No module answered on Simulated module at 9600 bit/s. Check that the module is powered and that the cable "
+         "is plugged in, then press Identify again.",
+         mkError, false},
+        {"other rate, declined", 38400, false, mrNo, otherRate, mkConfirmation, false},
+        {"other rate, detection on", 38400, false, mrYes, otherRate, mkConfirmation, true},
+    };
+    for (const IdentifyFailureCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        window.reset();
+        Messages.clear();
+        Kinds.clear();
+        Open();
+        ChoosePort(TSimulatedPort::EntryText());
+        Keys("Ctrl+A");
+        ASSERT_EQ(Panel(0), "port open");
+        if (c.FallsSilent)
+            Module()->InjectFault(TModuleSimulator::sfSilent);
+        else if (c.ModuleRate != 9600)
+            Module()->InjectFault(TModuleSimulator::sfOtherRate, c.ModuleRate);
+        MessageAnswers = {c.Answer};
+        QElapsedTimer elapsed;
+        elapsed.start();
+        Keys("Ctrl+I");
+        EXPECT_LT(elapsed.elapsed(), 30000);
+        ASSERT_FALSE(Messages.isEmpty());
+        EXPECT_EQ(Messages[0], c.Message);
+        EXPECT_EQ(Kinds[0], c.Kind);
+        EXPECT_EQ(Messages.size(), 1) << Messages.join('|').toStdString();
+        EXPECT_EQ(window->OptionsDlg()->AutoBRDetection(), c.Answer == mrYes);
+        EXPECT_EQ(Panel(4).startsWith("DEMO500"), c.Identified) << Panel(4).toStdString();
+        EXPECT_EQ(Panel(3), c.Identified ? "38.4 KBaud" : "9.6 KBaud");
+    }
 }
 
 // Another program holds the port: the status line says the port is busy.
@@ -304,6 +360,7 @@ TEST_F(MainFormTest, ConnectToABusyPortSaysSo)
     Keys("Ctrl+A");
     EXPECT_EQ(Panel(0), "port closed");
     EXPECT_EQ(Find<QLabel>("LabelProgress")->text(), TPortAccess::BusyText(port));
+    EXPECT_EQ(Messages, QStringList{TPortAccess::BusyText(port)});
     ::close(other);
     ::close(master);
 }
