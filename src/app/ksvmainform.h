@@ -273,6 +273,9 @@ private:
     // A lost port (adapter pulled out, line hung up) and the watch for its return.
     void PortLost();
     void PortWatchTimer();
+    // Greys the Monitor read-outs, the LEDs and the scope while their values are no longer live.
+    void CheckLiveStale();
+    void ShowLiveStale(bool Stale);
 
     // Components.
     // Declared so that each goes before what it uses: the timer calls the engine, the engine
@@ -346,6 +349,8 @@ private:
     QTimer *FSamplePeriodShow = nullptr;
     QTimer *FProgressClear = nullptr;
     QTimer *FPortWatch = nullptr; // runs while a lost port is waited for
+    QTimer *FStaleWatch = nullptr; // notices polling or sampling stopped by a silent module
+    bool FLiveStale = false;
 
     QToolBar *ToolBar = nullptr;
     TPortSelector *CBoxPortSel = nullptr;

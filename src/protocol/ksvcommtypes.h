@@ -17,6 +17,9 @@ enum TModCommMode : int { cmIdle = 0, cmTerminal = 1, cmMonitor = 2, cmScope = 3
 // a module's answer (another rate), the description or the values broke off part-way.
 enum TIdentifyFailure : int { ifNone, ifNoAnswer, ifForeignAnswer, ifReadout, ifValues };
 
+// What "ID" finds when polling is to resume: the same module, another answer, or silence.
+enum TModIdCheck : int { micSame, micChanged, micNoAnswer };
+
 enum TKSVCommProtMsgKind : int { cpmkImpFktNoValidModulId, cpmkImpFktOverWriteQuestion };
 
 bool FindModBaudrate(int rate, TModBaudrate &index);

@@ -199,10 +199,17 @@ bool TKSVModCommProt::Identify(QString &ModId)
 
 bool TKSVModCommProt::ModIdUnchanged()
 {
+    return CheckModId() == micSame;
+}
+
+// Bytes that are no answer (another rate) count as a changed module: identifying tells more.
+TModIdCheck TKSVModCommProt::CheckModId()
+{
     QString answer;
+    const uint64_t bytesBefore = FBytesReceived;
     if (!SendCmd(QStringLiteral("ID\r"), QStringLiteral("ID"), 400, answer))
-        return false;
-    return TrimControl(AnswerBody(answer, 2)) == FModId;
+        return FBytesReceived == bytesBefore ? micNoAnswer : micChanged;
+    return TrimControl(AnswerBody(answer, 2)) == FModId ? micSame : micChanged;
 }
 
 bool TKSVModCommProt::ReadAccessCode(uint16_t &Code)

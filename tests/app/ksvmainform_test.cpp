@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 
 #include <atomic>
@@ -476,6 +477,36 @@ TEST_F(MainFormTest, SpaceResumesMonitorPollingOnlyForTheSameModule)
     EXPECT_EQ(Messages.size(), 1);
     EXPECT_TRUE(WaitFor([&] { return monitor.Passes > before && Engine()->PollStopReason() == 0; }, 10000));
     Keys("Ctrl+L");
+    Engine()->SetMonitor(nullptr);
+}
+
+// The module falls silent while the Monitor page polls: the values are marked as no longer
+// live, and Space says the module still does not answer (not that its ID changed).
+TEST_F(MainFormTest, ModuleFallingSilentWhileMonitorPollsIsMarked)
+{
+    Open();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+    CountingMonitor monitor;
+    Engine()->SetMonitor(&monitor);
+    Keys("Ctrl+M");
+    ASSERT_TRUE(WaitFor([&] { return monitor.Passes > 0; }, 10000));
+    auto *readouts = Find<QWidget>("PanelMonitorParent");
+    auto *leds = Find<QWidget>("GBoxStatusInfo");
+    auto *progress = Find<QLabel>("LabelProgress");
+    EXPECT_TRUE(readouts->isEnabled());
+
+    Module()->InjectFault(TModuleSimulator::sfSilent);
+    ASSERT_TRUE(WaitFor([&] { return !readouts->isEnabled(); }, 30000)) << "read-outs still look live";
+    EXPECT_FALSE(leds->isEnabled());
+    EXPECT_TRUE(QRegularExpression("^No answer since \\d\\d:\\d\\d:\\d\\d$").match(progress->text()).hasMatch())
+        << progress->text().toStdString();
+
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    EXPECT_EQ(Messages, QStringList({"The module on Simulated module still does not answer. Check the cable and the "
+                                     "module's power, then press Space again."}));
+    EXPECT_FALSE(readouts->isEnabled());
+    Keys("Ctrl+L");
+    EXPECT_TRUE(readouts->isEnabled()) << "leaving the page ends the marking";
     Engine()->SetMonitor(nullptr);
 }
 
