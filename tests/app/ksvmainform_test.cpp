@@ -530,6 +530,14 @@ void RunSettings(QWidget *window, const std::function<void(QDialog *dialog)> &in
     EXPECT_TRUE(shown) << "the settings dialog did not open";
 }
 
+TEST_F(MainFormTest, CommandLinePortSurvivesSettingsOk)
+{
+    Open({}, "/dev/ttyKSVNONE");
+    RunSettings(window.get(), [](QDialog *) {});
+    EXPECT_EQ(PortSel()->currentText(), "/dev/ttyKSVNONE");
+    EXPECT_EQ(Panel(1), "Port: ttyKSVNONE");
+}
+
 TEST_F(MainFormTest, SettingsReachTheEngineAndTheFile)
 {
     // Hidden service keys edited by hand stay in force: the dialog does not write them.
