@@ -51,6 +51,7 @@ constexpr int DesignHeight = 768;
 constexpr int ProgressShownMs = 2000;
 // How often the window looks for a lost port to come back.
 constexpr int PortWatchMs = 1000;
+constexpr int StaleWatchMs = 250;
 // How often the status bar shows the sample period the scope achieves.
 constexpr int SamplePeriodShowMs = 500;
 
@@ -98,6 +99,10 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     FPortWatch = new QTimer(this);
     FPortWatch->setInterval(PortWatchMs);
     connect(FPortWatch, &QTimer::timeout, this, &TKSVMainForm::PortWatchTimer);
+    FStaleWatch = new QTimer(this);
+    FStaleWatch->setInterval(StaleWatchMs);
+    connect(FStaleWatch, &QTimer::timeout, this, &TKSVMainForm::CheckLiveStale);
+    FStaleWatch->start();
     FSamplePeriodShow = new QTimer(this);
     FSamplePeriodShow->setInterval(SamplePeriodShowMs);
     connect(FSamplePeriodShow, &QTimer::timeout, this, &TKSVMainForm::ShowSamplePeriod);

@@ -83,6 +83,13 @@ public:
     static QRect InitialGeometry(const QRect &WorkArea);
 
     void ShowConnectionState(bool Connected);
+    // The module memory buttons and the export to the module: on with an identified module only.
+    void UpdateModuleCommands();
+    // One message for a failed identification or connect: what happened and what to try.
+    void ReportIdentifyFailure();
+    void ReportConnectFailure();
+    // Turns automatic rate detection on, connects again and identifies.
+    void RetryWithRateDetection();
     void ApplyInterfaceSettings();
     void RefreshRemoteControlPanel();
     // Space pressed after live polling stopped on a failure: checks the module and restarts
@@ -267,6 +274,9 @@ private:
     // A lost port (adapter pulled out, line hung up) and the watch for its return.
     void PortLost();
     void PortWatchTimer();
+    // Greys the Monitor read-outs, the LEDs and the scope while their values are no longer live.
+    void CheckLiveStale();
+    void ShowLiveStale(bool Stale);
 
     // Components.
     // Declared so that each goes before what it uses: the timer calls the engine, the engine
@@ -341,6 +351,8 @@ private:
     QTimer *FSamplePeriodShow = nullptr;
     QTimer *FProgressClear = nullptr;
     QTimer *FPortWatch = nullptr; // runs while a lost port is waited for
+    QTimer *FStaleWatch = nullptr; // notices polling or sampling stopped by a silent module
+    bool FLiveStale = false;
 
     QToolBar *ToolBar = nullptr;
     TPortSelector *CBoxPortSel = nullptr;

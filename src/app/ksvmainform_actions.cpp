@@ -266,9 +266,12 @@ void TKSVMainForm::PageTabClicked(int Page)
 // The settings dialog, then what the settings change on the window.
 bool TKSVMainForm::SettingsActExecute()
 {
+    const QString portBefore = FOptionsDlg->Port();
     if (!FOptionsDlg->Execute())
         return false;
-    CBoxPortSel->SelectPort(FOptionsDlg->Port());
+    // A port given on the command line is not the stored one: it stays unless another was chosen.
+    if (FOptionsDlg->Port() != portBefore)
+        CBoxPortSel->SelectPort(FOptionsDlg->Port());
     ApplyInterfaceSettings();
     ApplyScopeSettings();
     ApplyMonitorSettings();

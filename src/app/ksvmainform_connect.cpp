@@ -161,10 +161,27 @@ void TKSVMainForm::ConnectActExecute()
         CheckFtdiLatency(FKSVModProt->PortName(), FSysfsRoot, this);
     }
     ShowConnectionState(connected);
-    // Nothing stops the connection quietly: the reason shows where the operations report.
-    if (!connected)
-        ShowNotice(FKSVModProt->PortError().isEmpty() ? QStringLiteral("No module answers on ") + FPortInUse
-                                                      : FKSVModProt->PortError());
+    if (!connected) {
+        connecting.Restore();
+        busy.Restore();
+        ReportConnectFailure();
+    }
+}
+
+// Nothing stops the connection quietly: the reason shows in a message and where the operations report.
+void TKSVMainForm::ReportConnectFailure()
+{
+    QString reason = FKSVModProt->PortError();
+    if (reason.isEmpty())
+        reason = QStringLiteral("No module answered on %1 at any rate. Check that the module is powered and "
+                                "that the cable is plugged in, then connect again.")
+                     .arg(FPortInUse);
+    else if (!reason.contains(QLatin1String("again")))
+        reason += QStringLiteral(". Check that the adapter is plugged in and that the right port is chosen, "
+                                 "then connect again.");
+    ShowNotice(FKSVModProt->PortError().isEmpty() ? QStringLiteral("No module answers on ") + FPortInUse
+                                                  : FKSVModProt->PortError());
+    AdvMessageDlg(reason, mkError, mbOK, this);
 }
 
 // The engine closed the port and keeps its lists: polling and sampling stop, the values stay
@@ -214,6 +231,14 @@ void TKSVMainForm::ShowConnectionState(bool Connected)
     SBIdentify->setEnabled(Connected && !FKSVModProt->BootloaderMode());
     MMILoadOfflineCmdList->setEnabled(!Connected);
     MMISaveCmdList->setEnabled(FKSVModProt->CmdListValid());
+    UpdateModuleCommands();
+}
+
+void TKSVMainForm::UpdateModuleCommands()
+{
+    const bool module = FConnected && FKSVModProt->CmdListValid();
+    FParameterPanel->SetModuleCommandsEnabled(module);
+    FTerminalPanel->SetModuleCommandsEnabled(module);
 }
 
 void TKSVMainForm::IdentifyActExecute()
@@ -222,9 +247,13 @@ void TKSVMainForm::IdentifyActExecute()
     TBusyCursor busy;
     ReleaseRemoteControl(); // another module may be on the cable now
     QString modId;
-    if (!FKSVModProt->Identify(modId)) {
+    const bool identified = FKSVModProt->Identify(modId);
+    UpdateModuleCommands();
+    if (!identified) {
         SetStatusText(4, QString());
         EndProgress();
+        busy.Restore();
+        ReportIdentifyFailure();
         return;
     }
     EndProgress();
@@ -243,6 +272,59 @@ void TKSVMainForm::IdentifyActExecute()
     ResumeLivePage();
 }
 
+void TKSVMainForm::ReportIdentifyFailure()
+{
+    const QString port = FPortInUse;
+    const QString rate = QString::number(ModBaudrates[FKSVModProt->BaudRate()]) + QStringLiteral(" bit/s");
+    const bool detecting = FOptionsDlg->AutoBRDetection();
+    switch (FKSVModProt->IdentifyFailure()) {
+    case ifNone:
+        return;
+    case ifNoAnswer:
+        AdvMessageDlg(QStringLiteral("No module answered on %1 at %2. Check that the module is powered and that "
+                                     "the cable is plugged in, then press Identify again.")
+                          .arg(port, rate),
+                      mkError, mbOK, this);
+        return;
+    case ifForeignAnswer:
+        if (detecting) {
+            AdvMessageDlg(QStringLiteral("The device on %1 answers at %2, but not as a module does. Check that a "
+                                         "module is on this port and that the transfer mode (FDX/HDX) is right.")
+                              .arg(port, rate),
+                          mkError, mbOK, this);
+            return;
+        }
+        if (AdvMessageDlg(QStringLiteral("The device on %1 answers, but not as a module does at %2: the module "
+                                         "probably runs at another rate.\nSwitch on automatic rate detection and "
+                                         "connect again?")
+                              .arg(port, rate),
+                          mkConfirmation, mbYes | mbNo, this, mbYes) == mrYes)
+            RetryWithRateDetection();
+        return;
+    case ifReadout:
+    case ifValues:
+        AdvMessageDlg(QStringLiteral("The module on %1 answered, but reading its %2 failed part-way. Press Identify "
+                                     "again; if it fails again, check the cable and the rate (%3).")
+                          .arg(port,
+                               FKSVModProt->IdentifyFailure() == ifReadout ? QStringLiteral("description")
+                                                                           : QStringLiteral("parameter values"),
+                               rate),
+                      mkError, mbOK, this);
+        return;
+    }
+}
+
+void TKSVMainForm::RetryWithRateDetection()
+{
+    FOptionsDlg->SetAutoBRDetection(true);
+    if (FConnected)
+        ConnectActExecute(); // disconnects
+    CopyInterfaceSettings();
+    ConnectActExecute();
+    if (FConnected)
+        IdentifyActExecute();
+}
+
 void TKSVMainForm::ResumeLivePage()
 {
     const int page = NbMain->currentIndex();
@@ -253,6 +335,7 @@ void TKSVMainForm::ResumeLivePage()
 void TKSVMainForm::OfflineDataLoaded()
 {
     ShowRemoteControlOff(); // the port is closed: offline data drives no module
+    UpdateModuleCommands();
     SBtnMonitor->setEnabled(true);
     SBtnScope->setEnabled(true);
     SBtnPrint->setEnabled(true);

@@ -10,6 +10,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QGroupBox>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -149,11 +152,53 @@ bool TKSVMainForm::ResumePolling()
     const TModCommMode mode = FKSVModProt->OperatingMode();
     if (!((mode == cmMonitor && reason == 1) || (mode == cmScope && reason == 2)))
         return false;
-    if (!FKSVModProt->ModIdUnchanged()) {
+    switch (FKSVModProt->CheckModId()) {
+    case micSame:
+        break;
+    case micNoAnswer:
+        AdvMessageDlg(QStringLiteral("The module on %1 still does not answer. Check the cable and the module's "
+                                     "power, then press Space again.")
+                          .arg(FPortInUse),
+                      mkError, mbOK, this);
+        return false;
+    case micChanged:
         AdvMessageDlg(QStringLiteral("The module ID has changed! Please press the button \"ID\"!"), mkError, mbOK,
                       this);
         return false;
     }
     NbMainChange(NbMain->currentIndex());
+    CheckLiveStale();
     return true;
+}
+
+void TKSVMainForm::CheckLiveStale()
+{
+    const uint8_t reason = FKSVModProt->PollStopReason();
+    const TModCommMode mode = FKSVModProt->OperatingMode();
+    const bool stale = (mode == cmMonitor && reason == 1) || (mode == cmScope && reason == 2);
+    if (stale != FLiveStale)
+        ShowLiveStale(stale);
+}
+
+void TKSVMainForm::ShowLiveStale(bool Stale)
+{
+    FLiveStale = Stale;
+    PanelMonitorParent->setEnabled(!Stale);
+    GBoxStatusInfo->setEnabled(!Stale);
+    PBoxScope->setEnabled(!Stale);
+    // The scope paints its own colours: a veil shows that its traces have stopped.
+    if (Stale) {
+        auto *veil = new QGraphicsOpacityEffect(PBoxScope);
+        veil->setOpacity(0.4);
+        PBoxScope->setGraphicsEffect(veil);
+    } else {
+        PBoxScope->setGraphicsEffect(nullptr);
+    }
+    if (!Stale) {
+        EndProgress();
+        return;
+    }
+    const QDateTime last = FKSVModProt->LastLiveAnswer();
+    ShowNotice(QStringLiteral("No answer since ") +
+               (last.isValid() ? last : QDateTime::currentDateTime()).toString(QStringLiteral("HH:mm:ss")));
 }

@@ -13,6 +13,13 @@ extern const std::array<QString, 2> TransferModeNames;
 
 enum TModCommMode : int { cmIdle = 0, cmTerminal = 1, cmMonitor = 2, cmScope = 3 };
 
+// Why the last identification failed: nothing came back to "ID", bytes came back that are not
+// a module's answer (another rate), the description or the values broke off part-way.
+enum TIdentifyFailure : int { ifNone, ifNoAnswer, ifForeignAnswer, ifReadout, ifValues };
+
+// What "ID" finds when polling is to resume: the same module, another answer, or silence.
+enum TModIdCheck : int { micSame, micChanged, micNoAnswer };
+
 enum TKSVCommProtMsgKind : int { cpmkImpFktNoValidModulId, cpmkImpFktOverWriteQuestion };
 
 bool FindModBaudrate(int rate, TModBaudrate &index);

@@ -214,6 +214,7 @@ bool TKSVModCommProt::ReadChar(char &ch)
 {
     if (FPort->Read(&ch, 1) != 1)
         return false;
+    ++FBytesReceived;
     if (FTrace)
         FTraceRx += ch;
     return true;

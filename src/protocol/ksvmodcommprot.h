@@ -80,7 +80,9 @@ public:
     bool SetModBaudrate(TModBaudrate Rate);
     bool SwitchToAutoBaudrate();
     bool Identify(QString &ModId);
+    TIdentifyFailure IdentifyFailure() const { return FIdentifyFailure; }
     bool ModIdUnchanged();
+    TModIdCheck CheckModId();
     bool ReadAccessCode(uint16_t &Code);
     bool SendPassword(const QString &Password);
     bool PasswordSupported();
@@ -230,6 +232,8 @@ public:
     TModCommMode OperatingMode() const { return FOperatingMode; }
     bool BootloaderMode() const { return FBootloaderMode; }
     uint8_t PollStopReason() const { return FPollStopReason; }
+    // When the monitor or the scope last got a value from the module (invalid: never).
+    QDateTime LastLiveAnswer() const;
     bool ScopeFetchBusy() const { return FScopeFetchBusy; }
     QDateTime ScopeTimeBase() const { return FScopeTimeBase; }
     char LastTermChar() const { return FLastTermChar; }
@@ -325,6 +329,8 @@ private:
     QString FRcsInfoText;
     QString FModeInfoText;
     QString FPortError;
+    TIdentifyFailure FIdentifyFailure = ifNone;
+    std::atomic<uint64_t> FBytesReceived{0}; // every byte read from the port, for telling silence from noise
     QString FFileError;
     std::unique_ptr<TProtocolTrace> FTrace;
     // What the traced exchange under way has received (with the transaction lock held).
@@ -336,6 +342,7 @@ private:
     bool FWriteRefused = false;
     std::atomic<bool> FPortLost{false};
     std::atomic<uint8_t> FPollStopReason{0};
+    std::atomic<qint64> FLastLiveAnswerMs{0};
     std::atomic<int> FScopeFailCount{0};
     // GUI thread only: > 0 while OnProgress runs, i.e. while an operation is in progress.
     int FProgressDepth = 0;

@@ -153,8 +153,11 @@ bool TKSVModCommProt::Identify(QString &ModId)
     FModId.clear();
     FRemoteCtrlSupported = false;
     FRemoteCtrlActive = false;
+    FIdentifyFailure = ifNone;
     QString answer;
+    const uint64_t bytesBefore = FBytesReceived;
     if (!SendCmd(QStringLiteral("ID\r"), QStringLiteral("ID"), 200, answer)) {
+        FIdentifyFailure = FBytesReceived == bytesBefore ? ifNoAnswer : ifForeignAnswer;
         ForgetLists();
         return false;
     }
@@ -170,6 +173,7 @@ bool TKSVModCommProt::Identify(QString &ModId)
         ok = ParseReadout(extCmdList.join(QStringLiteral("\r\n")));
     }
     if (!ok) {
+        FIdentifyFailure = ifReadout;
         ForgetLists();
         return false;
     }
@@ -178,6 +182,7 @@ bool TKSVModCommProt::Identify(QString &ModId)
         RebuildGrid(ReadAccessCode(code) ? int(code) : -1);
     }
     if (!ReadAllParaValues()) {
+        FIdentifyFailure = ifValues;
         ForgetLists();
         return false;
     }
@@ -194,10 +199,17 @@ bool TKSVModCommProt::Identify(QString &ModId)
 
 bool TKSVModCommProt::ModIdUnchanged()
 {
+    return CheckModId() == micSame;
+}
+
+// Bytes that are no answer (another rate) count as a changed module: identifying tells more.
+TModIdCheck TKSVModCommProt::CheckModId()
+{
     QString answer;
+    const uint64_t bytesBefore = FBytesReceived;
     if (!SendCmd(QStringLiteral("ID\r"), QStringLiteral("ID"), 400, answer))
-        return false;
-    return TrimControl(AnswerBody(answer, 2)) == FModId;
+        return FBytesReceived == bytesBefore ? micNoAnswer : micChanged;
+    return TrimControl(AnswerBody(answer, 2)) == FModId ? micSame : micChanged;
 }
 
 bool TKSVModCommProt::ReadAccessCode(uint16_t &Code)

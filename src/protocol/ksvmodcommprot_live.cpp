@@ -132,6 +132,12 @@ void TKSVModCommProt::EndMonitorPass()
         done();
 }
 
+QDateTime TKSVModCommProt::LastLiveAnswer() const
+{
+    const qint64 ms = FLastLiveAnswerMs;
+    return ms > 0 ? QDateTime::fromMSecsSinceEpoch(ms) : QDateTime();
+}
+
 bool TKSVModCommProt::BeginMonitorPass()
 {
     // A poll that falls due while an operation reports progress is skipped, never nested.
@@ -175,6 +181,7 @@ void TKSVModCommProt::PollProcessValue(int Index)
     } else {
         const double now = TBaseProcDataObj::TimeStampOf(QDateTime::currentDateTime());
         int32_t value = 0;
+        FLastLiveAnswerMs = QDateTime::currentMSecsSinceEpoch();
         if (SingleInteger(answer, name, value))
             FMonitor->UpdateProcessValue(TASCIIProcDataObj(value, now, FProcessData->IndexOf(name)));
     }
@@ -255,6 +262,7 @@ void TKSVModCommProt::ScopeTimerCallback(TPeriodicTimer *Timer)
         return;
     FPollStopReason = 0;
     if (PollScope()) {
+        FLastLiveAnswerMs = QDateTime::currentMSecsSinceEpoch();
         FScopeFailCount = 0;
         return;
     }

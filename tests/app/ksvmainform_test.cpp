@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 
 #include <atomic>
@@ -205,7 +206,19 @@ TEST_F(MainFormTest, ChatteringLineFailsEachCommandInTime)
 
 TEST_F(MainFormTest, ConnectIdentifyAndDisconnectTheSimulatedModule)
 {
+    // Save, Default, LoadBack and the export to the module, on both pages: how many are enabled.
+    const auto moduleCommandsEnabled = [this] {
+        int enabled = 0;
+        for (const char *name : {"BtnSave", "BtnDefault", "BtnLoadBack", "BBtnDownload"}) {
+            const QList<QPushButton *> buttons = window->findChildren<QPushButton *>(name);
+            EXPECT_EQ(buttons.size(), 2) << name;
+            for (const QPushButton *button : buttons)
+                enabled += button->isEnabled();
+        }
+        return enabled;
+    };
     Open();
+    EXPECT_EQ(moduleCommandsEnabled(), 0) << "no module";
     ChoosePort("Simulated module");
     EXPECT_EQ(Panel(1), "Port: Simulated module");
     EXPECT_EQ(window->OptionsDlg()->Port(), "Simulated module") << "the choice is stored";
@@ -218,8 +231,10 @@ TEST_F(MainFormTest, ConnectIdentifyAndDisconnectTheSimulatedModule)
     EXPECT_FALSE(Button("SBtnMonitor")->isEnabled());
     EXPECT_FALSE(window->OptionsDlg()->InterfaceEditable());
     EXPECT_FALSE(Action("MMILoadOfflineCmdList")->isEnabled());
+    EXPECT_EQ(moduleCommandsEnabled(), 0) << "not identified yet";
 
     Keys("Ctrl+I");
+    EXPECT_EQ(moduleCommandsEnabled(), 8);
     EXPECT_EQ(Panel(4), Engine()->ModId());
     EXPECT_TRUE(Panel(4).startsWith("DEMO500")) << Panel(4).toStdString();
     EXPECT_TRUE(Button("SBtnMonitor")->isEnabled());
@@ -260,6 +275,7 @@ TEST_F(MainFormTest, ConnectIdentifyAndDisconnectTheSimulatedModule)
     EXPECT_FALSE(Button("SBtnMonitor")->isEnabled());
     EXPECT_FALSE(Engine()->PortOpen());
     EXPECT_TRUE(window->OptionsDlg()->InterfaceEditable());
+    EXPECT_EQ(moduleCommandsEnabled(), 0) << "disconnected";
 }
 
 TEST_F(MainFormTest, ConnectThatCannotOpenThePortTellsWhy)
@@ -269,9 +285,65 @@ TEST_F(MainFormTest, ConnectThatCannotOpenThePortTellsWhy)
     EXPECT_EQ(Panel(1), "Port: ttyKSVNONE");
     Keys("Ctrl+A");
     EXPECT_EQ(Panel(0), "port closed");
-    EXPECT_TRUE(Messages.isEmpty());
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains("/dev/ttyKSVNONE") && Messages[0].contains("adapter is plugged in"))
+        << Messages[0].toStdString();
+    EXPECT_EQ(Kinds.value(0), mkError);
     EXPECT_TRUE(Find<QLabel>("LabelProgress")->text().contains("ttyKSVNONE"))
         << Find<QLabel>("LabelProgress")->text().toStdString();
+}
+
+struct IdentifyFailureCase {
+    const char *Name;
+    int ModuleRate;
+    bool FallsSilent;
+    int Answer; // to the question, if one comes
+    QString Message;
+    TMsgDlgType Kind;
+    bool Identified; // in the end
+};
+
+// Identify against a module that is silent or at another rate: one message that says what
+// happened, within the engine's bound; the rate detection it offers finds the module.
+TEST_F(MainFormTest, FailedIdentificationSaysWhatHappenedAndWhatToTry)
+{
+    const QString otherRate = "The device on Simulated module answers, but not as a module does at 9600 bit/s: "
+                              "the module probably runs at another rate.\nSwitch on automatic rate detection and "
+                              "connect again?";
+    const IdentifyFailureCase cases[] = {
+        {"silent", 9600, true, mrOk,
+         "No module answered on Simulated module at 9600 bit/s. Check that the module is powered and that the cable "
+         "is plugged in, then press Identify again.",
+         mkError, false},
+        {"other rate, declined", 38400, false, mrNo, otherRate, mkConfirmation, false},
+        {"other rate, detection on", 38400, false, mrYes, otherRate, mkConfirmation, true},
+    };
+    for (const IdentifyFailureCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        window.reset();
+        Messages.clear();
+        Kinds.clear();
+        Open();
+        ChoosePort(TSimulatedPort::EntryText());
+        Keys("Ctrl+A");
+        ASSERT_EQ(Panel(0), "port open");
+        if (c.FallsSilent)
+            Module()->InjectFault(TModuleSimulator::sfSilent);
+        else if (c.ModuleRate != 9600)
+            Module()->InjectFault(TModuleSimulator::sfOtherRate, c.ModuleRate);
+        MessageAnswers = {c.Answer};
+        QElapsedTimer elapsed;
+        elapsed.start();
+        Keys("Ctrl+I");
+        EXPECT_LT(elapsed.elapsed(), 30000);
+        ASSERT_FALSE(Messages.isEmpty());
+        EXPECT_EQ(Messages[0], c.Message);
+        EXPECT_EQ(Kinds[0], c.Kind);
+        EXPECT_EQ(Messages.size(), 1) << Messages.join('|').toStdString();
+        EXPECT_EQ(window->OptionsDlg()->AutoBRDetection(), c.Answer == mrYes);
+        EXPECT_EQ(Panel(4).startsWith("DEMO500"), c.Identified) << Panel(4).toStdString();
+        EXPECT_EQ(Panel(3), c.Identified ? "38.4 KBaud" : "9.6 KBaud");
+    }
 }
 
 // Another program holds the port: the status line says the port is busy.
@@ -289,6 +361,7 @@ TEST_F(MainFormTest, ConnectToABusyPortSaysSo)
     Keys("Ctrl+A");
     EXPECT_EQ(Panel(0), "port closed");
     EXPECT_EQ(Find<QLabel>("LabelProgress")->text(), TPortAccess::BusyText(port));
+    EXPECT_EQ(Messages, QStringList{TPortAccess::BusyText(port)});
     ::close(other);
     ::close(master);
 }
@@ -407,6 +480,36 @@ TEST_F(MainFormTest, SpaceResumesMonitorPollingOnlyForTheSameModule)
     Engine()->SetMonitor(nullptr);
 }
 
+// The module falls silent while the Monitor page polls: the values are marked as no longer
+// live, and Space says the module still does not answer (not that its ID changed).
+TEST_F(MainFormTest, ModuleFallingSilentWhileMonitorPollsIsMarked)
+{
+    Open();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+    CountingMonitor monitor;
+    Engine()->SetMonitor(&monitor);
+    Keys("Ctrl+M");
+    ASSERT_TRUE(WaitFor([&] { return monitor.Passes > 0; }, 10000));
+    auto *readouts = Find<QWidget>("PanelMonitorParent");
+    auto *leds = Find<QWidget>("GBoxStatusInfo");
+    auto *progress = Find<QLabel>("LabelProgress");
+    EXPECT_TRUE(readouts->isEnabled());
+
+    Module()->InjectFault(TModuleSimulator::sfSilent);
+    ASSERT_TRUE(WaitFor([&] { return !readouts->isEnabled(); }, 30000)) << "read-outs still look live";
+    EXPECT_FALSE(leds->isEnabled());
+    EXPECT_TRUE(QRegularExpression("^No answer since \\d\\d:\\d\\d:\\d\\d$").match(progress->text()).hasMatch())
+        << progress->text().toStdString();
+
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    EXPECT_EQ(Messages, QStringList({"The module on Simulated module still does not answer. Check the cable and the "
+                                     "module's power, then press Space again."}));
+    EXPECT_FALSE(readouts->isEnabled());
+    Keys("Ctrl+L");
+    EXPECT_TRUE(readouts->isEnabled()) << "leaving the page ends the marking";
+    Engine()->SetMonitor(nullptr);
+}
+
 // Runs the settings dialog from the tool bar; interact changes it before OK is pressed.
 void RunSettings(QWidget *window, const std::function<void(QDialog *dialog)> &interact)
 {
@@ -425,6 +528,14 @@ void RunSettings(QWidget *window, const std::function<void(QDialog *dialog)> &in
     QApplication::setActiveWindow(window);
     QTest::keySequence(window, QKeySequence("Ctrl+G"));
     EXPECT_TRUE(shown) << "the settings dialog did not open";
+}
+
+TEST_F(MainFormTest, CommandLinePortSurvivesSettingsOk)
+{
+    Open({}, "/dev/ttyKSVNONE");
+    RunSettings(window.get(), [](QDialog *) {});
+    EXPECT_EQ(PortSel()->currentText(), "/dev/ttyKSVNONE");
+    EXPECT_EQ(Panel(1), "Port: ttyKSVNONE");
 }
 
 TEST_F(MainFormTest, SettingsReachTheEngineAndTheFile)

@@ -73,7 +73,8 @@ QString AdvMessageButtonCaption(TMsgDlgBtn Button)
     return {};
 }
 
-int AdvMessageDlg(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons, QWidget *Parent)
+int AdvMessageDlg(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons, QWidget *Parent,
+                  TMsgDlgBtn DefaultButton)
 {
     if (MessageAnswerer())
         return MessageAnswerer()(Msg, Kind, Buttons);
@@ -85,6 +86,8 @@ int AdvMessageDlg(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons, 
         if (!Buttons.testFlag(info.Button))
             continue;
         QPushButton *button = box.addButton(QString::fromLatin1(info.Caption), info.Role);
+        if (info.Button == DefaultButton)
+            box.setDefaultButton(button);
         results.emplace_back(button, info.Result);
     }
     if (results.empty())

@@ -47,8 +47,10 @@ QString AdvMessageTitle(TMsgDlgType Kind);
 // English caption of a button, whatever the system language.
 QString AdvMessageButtonCaption(TMsgDlgBtn Button);
 
-// Shows a modal message box and returns the modal result of the button pressed.
-int AdvMessageDlg(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons, QWidget *Parent = nullptr);
+// Shows a modal message box and returns the modal result of the button pressed. Enter presses
+// DefaultButton when it is one of Buttons (otherwise the box's own choice).
+int AdvMessageDlg(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons, QWidget *Parent = nullptr,
+                  TMsgDlgBtn DefaultButton = TMsgDlgBtn(0));
 
 // Tests answer message boxes without showing them: while an answerer is set it is asked instead.
 using TAdvMessageAnswerer = std::function<int(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons)>;

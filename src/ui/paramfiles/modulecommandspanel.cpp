@@ -120,3 +120,9 @@ void TModuleCommandsPanel::Connect(TParamFileActions *Actions)
     for (int i = 0; i < FModeButtons.size(); ++i)
         connect(FModeButtons[i], &QPushButton::clicked, Actions, [Actions, i] { Actions->ModeClick(i + 1); });
 }
+
+void TModuleCommandsPanel::SetModuleCommandsEnabled(bool Enabled)
+{
+    for (QPushButton *button : {FBtnSave, FBtnDefault, FBtnLoadBack, FBBtnDownload})
+        button->setEnabled(Enabled);
+}

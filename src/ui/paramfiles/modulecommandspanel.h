@@ -20,6 +20,8 @@ public:
 
     // Routes the buttons to the handlers (and hands the view buttons to them).
     void Connect(TParamFileActions *Actions);
+    // Save, Default, LoadBack and the export to the module act on a module: off without one.
+    void SetModuleCommandsEnabled(bool Enabled);
 
     QPushButton *BtnSave() const { return FBtnSave; }
     QPushButton *BtnDefault() const { return FBtnDefault; }

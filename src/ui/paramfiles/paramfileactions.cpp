@@ -78,8 +78,13 @@ void TParamFileActions::BtnSaveClick()
         Fail(QStringLiteral("Couldn`t save!!!"));
 }
 
+// The whole parameter set of a possibly running machine goes: only on an explicit Yes.
 void TParamFileActions::BtnDefaultClick()
 {
+    const QString question =
+        QStringLiteral("Reset all parameters of %1 to the factory values?").arg(FEngine->ModId().trimmed());
+    if (Message(question, mkConfirmation, mbYes | mbNo, mbNo) != mrYes)
+        return;
     RunMemoryReload(&TKSVModCommProt::LoadDefaults, QStringLiteral("Data set to default!"),
                     QStringLiteral("Couldn`t set to default!!!"));
 }

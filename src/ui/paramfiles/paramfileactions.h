@@ -74,7 +74,8 @@ public:
 private:
     QString ChooseFile(TFileChoice::TKind Kind, const QString &PairFilter, int FilterIndex) const;
     void StoreParaFileDir(const QString &FileName);
-    int Message(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons = mbOK) const;
+    int Message(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons = mbOK,
+                TMsgDlgBtn DefaultButton = TMsgDlgBtn(0)) const;
     void Inform(const QString &Msg) const;
     void Fail(const QString &Msg) const;
     void RequestIdentify();

@@ -117,10 +117,11 @@ void TParamFileActions::KSVModProtParaWriteError(TKSVModCommProt *, const QStrin
                          : QStringLiteral("The value of ") + Name + QStringLiteral(" could not be written"));
 }
 
-int TParamFileActions::Message(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons) const
+int TParamFileActions::Message(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons,
+                               TMsgDlgBtn DefaultButton) const
 {
     TNormalCursorOverBusy cursor;
-    return AdvMessageDlg(Msg, Kind, Buttons, FWindow);
+    return AdvMessageDlg(Msg, Kind, Buttons, FWindow, DefaultButton);
 }
 
 void TParamFileActions::Inform(const QString &Msg) const

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 namespace {
 
@@ -33,24 +35,26 @@ struct MemoryCase {
     TMsgDlgType Kind;
 };
 
+const QString ResetQuestion = "Reset all parameters of DEMO500 V1.20 ZOLT 2024-05-17 SN012345 to the factory values?";
+
 } // namespace
 
 TEST_F(ParamActionsTest, MemoryButtonsReportAndReidentifyAfterReload)
 {
     const MemoryCase cases[] = {
         {"save", &TParamFileActions::BtnSaveClick, mtDoes, "SAVE", {"Data saved!"}, mkInformation},
-        {"default", &TParamFileActions::BtnDefaultClick, mtDoes, "DEFAULT", {"identify", "Data set to default!"},
-         mkInformation},
+        {"default", &TParamFileActions::BtnDefaultClick, mtDoes, "DEFAULT",
+         {ResetQuestion, "identify", "Data set to default!"}, mkInformation},
         {"loadback", &TParamFileActions::BtnLoadBackClick, mtDoes, "Loadback", {"identify", "Data loadback ok!"},
          mkInformation},
         {"save, silent module", &TParamFileActions::BtnSaveClick, mtSilent, "SAVE", {"Couldn`t save!!!"}, mkError},
         {"default, silent module", &TParamFileActions::BtnDefaultClick, mtSilent, "DEFAULT",
-         {"Couldn`t set to default!!!"}, mkError},
+         {ResetQuestion, "Couldn`t set to default!!!"}, mkError},
         {"loadback, silent module", &TParamFileActions::BtnLoadBackClick, mtSilent, "Loadback",
          {"Couldn`t loadback data!!!"}, mkError},
         {"save, refused", &TParamFileActions::BtnSaveClick, mtRefuses, "SAVE", {"Couldn`t save!!!"}, mkError},
         {"default, refused", &TParamFileActions::BtnDefaultClick, mtRefuses, "DEFAULT",
-         {"Couldn`t set to default!!!"}, mkError},
+         {ResetQuestion, "Couldn`t set to default!!!"}, mkError},
         {"loadback, refused", &TParamFileActions::BtnLoadBackClick, mtRefuses, "Loadback",
          {"Couldn`t loadback data!!!"}, mkError},
     };
@@ -64,21 +68,56 @@ TEST_F(ParamActionsTest, MemoryButtonsReportAndReidentifyAfterReload)
         if (c.Module == mtRefuses)
             options.Refuse = QStringList{QString(c.Sent).toUpper()};
         ASSERT_NO_FATAL_FAILURE(StartIdentified(options));
+        MessageAnswers = {mrYes}; // the reset's question; Save and LoadBack ask none
         (actions.get()->*c.Click)();
         EXPECT_EQ(Events, c.Events);
-        ASSERT_EQ(Messages.size(), 1u);
-        EXPECT_EQ(Messages[0].Kind, c.Kind);
-        EXPECT_EQ(Messages[0].Buttons, TMsgDlgButtons(mbOK));
+        ASSERT_FALSE(Messages.empty());
+        EXPECT_EQ(Messages.back().Kind, c.Kind);
+        EXPECT_EQ(Messages.back().Buttons, TMsgDlgButtons(mbOK));
         EXPECT_EQ(Received(c.Sent), c.Module == mtSilent ? 0 : 1); // a silent module logs nothing more
     }
 }
 
-TEST_F(ParamActionsTest, DefaultReallyResetsTheModule)
+// The reset happens on Yes only; the module's log shows whether DEFAULT went out.
+TEST_F(ParamActionsTest, DefaultAsksFirstAndResetsOnYesOnly)
+{
+    const struct {
+        int Answer;
+        int DefaultsSent;
+        const char *RaUp;
+    } cases[] = {{mrNo, 0, "5000"}, {mrYes, 1, "1000"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Answer);
+        ASSERT_NO_FATAL_FAILURE(StartIdentified());
+        ASSERT_NO_FATAL_FAILURE(SetInModule("RA_UP", "5000"));
+        MessageAnswers = {c.Answer};
+        actions->BtnDefaultClick();
+        ASSERT_FALSE(Messages.empty());
+        EXPECT_EQ(Messages[0].Text, ResetQuestion);
+        EXPECT_EQ(Messages[0].Kind, mkConfirmation);
+        EXPECT_EQ(Messages[0].Buttons, mbYes | mbNo);
+        EXPECT_EQ(Received("DEFAULT"), c.DefaultsSent);
+        EXPECT_EQ(ModuleValue("RA_UP"), c.RaUp);
+    }
+}
+
+// The real question box: Enter alone (its default button) must not reset the module.
+TEST_F(ParamActionsTest, EnterOnTheResetQuestionAnswersNo)
 {
     ASSERT_NO_FATAL_FAILURE(StartIdentified());
-    ASSERT_NO_FATAL_FAILURE(SetInModule("RA_UP", "5000"));
+    SetAdvMessageAnswerer({});
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        if (auto *label = box->findChild<QLabel *>("qt_msgbox_label"))
+            shown = label->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
     actions->BtnDefaultClick();
-    EXPECT_EQ(ModuleValue("RA_UP"), "1000");
+    EXPECT_EQ(shown, ResetQuestion);
+    EXPECT_EQ(Received("DEFAULT"), 0);
 }
 
 namespace {
@@ -227,10 +266,11 @@ TEST_F(ParamActionsTest, PanelButtonsReachTheHandlers)
     window.show();
     QTest::mouseClick(panel.BtnSave(), Qt::LeftButton);
     QTest::mouseClick(panel.BtnLoadBack(), Qt::LeftButton);
+    MessageAnswers = {mrYes};
     QTest::mouseClick(panel.BtnDefault(), Qt::LeftButton);
     QTest::mouseClick(panel.BBtnUpload(), Qt::LeftButton);   // cancelled dialog
     QTest::mouseClick(panel.BBtnDownload(), Qt::LeftButton); // cancelled dialog, identify all the same
-    EXPECT_EQ(Events, (QStringList{"Data saved!", "identify", "Data loadback ok!", "identify",
+    EXPECT_EQ(Events, (QStringList{"Data saved!", "identify", "Data loadback ok!", ResetQuestion, "identify",
                                    "Data set to default!", "identify"}));
     ASSERT_EQ(Choices.size(), 2u);
     EXPECT_EQ(Choices[0].Kind, TFileChoice::fcSave);
