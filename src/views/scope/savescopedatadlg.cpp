@@ -14,7 +14,7 @@
 
 namespace {
 
-TSaveScopeDataDlg::TAnswerer &Answerer()
+TSaveScopeDataDlg::TAnswerer &SaveDataAnswerer()
 {
     static TSaveScopeDataDlg::TAnswerer answerer;
     return answerer;
@@ -63,7 +63,7 @@ void TSaveScopeDataDlg::SBtnFilenameClick()
 QString TSaveScopeDataDlg::Execute()
 {
     const QString before = FEdtFilename->text();
-    const int result = Answerer() ? Answerer()(*this) : exec();
+    const int result = SaveDataAnswerer() ? SaveDataAnswerer()(*this) : exec();
     const QString chosen = FEdtFilename->text().trimmed();
     const bool appends = !chosen.isEmpty() && chosen != before && QFileInfo::exists(chosen);
     if (result != QDialog::Accepted ||
@@ -79,5 +79,5 @@ QString TSaveScopeDataDlg::Execute()
 
 void TSaveScopeDataDlg::SetAnswerer(TAnswerer Answerer_)
 {
-    Answerer() = std::move(Answerer_);
+    SaveDataAnswerer() = std::move(Answerer_);
 }

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double MsecsPerDay = 86400e3;
 
 } // namespace
 

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr double MsecsPerDay = 86400e3;
 // Day fractions of the time stamps are not exact: a microsecond of slack at the window's edges.
 constexpr double SlackMs = 1e-3;
 

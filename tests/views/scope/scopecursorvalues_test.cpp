@@ -4,12 +4,11 @@
 
 namespace {
 
-constexpr double MsecsPerDay = 86400e3;
-constexpr double Start = 46000.25;
+constexpr double FirstStamp = 46000.25;
 
 double At(double ms)
 {
-    return Start + ms / MsecsPerDay;
+    return FirstStamp + ms / MsecsPerDay;
 }
 
 struct TValueCase {

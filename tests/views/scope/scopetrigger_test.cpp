@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double MsecsPerDay = 86400e3;
 constexpr double PeriodMs = 10;
 constexpr double Start = 46000.5; // a day in 2025, as the samples carry it
 
