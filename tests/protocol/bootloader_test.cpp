@@ -4,6 +4,7 @@
 #include "modulesimulator.h"
 #include "ptypeer.h"
 #include "simlog.h"
+#include "simulatedengine.h"
 #include "srecord.h"
 #include "waitfor.h"
 
@@ -46,18 +47,6 @@ QByteArray Joined(const QList<QByteArray> &records, const QByteArray &lineEnd)
     for (const QByteArray &r : records)
         text += r + lineEnd;
     return text;
-}
-
-TSimOptions FastModule(int rate)
-{
-    TSimOptions options;
-    options.Pacing = false;
-    options.StrictLine = true;
-    options.BaudRate = rate;
-    options.EraseMs = 100;
-    options.ReportDelayMs = 300;
-    options.StartDelayMs = 300;
-    return options;
 }
 
 // The engine against the simulated module, with firmware files in a temporary folder.

@@ -7,6 +7,7 @@
 #include "modulesimulator.h"
 #include "ser2netserver.h"
 #include "simlog.h"
+#include "simulatedengine.h"
 #include "srecord.h"
 
 #include <QElapsedTimer>
@@ -17,24 +18,12 @@
 
 namespace {
 
-TSimOptions ModuleAt(int rate)
-{
-    TSimOptions options;
-    options.Pacing = false;
-    options.StrictLine = true;
-    options.BaudRate = rate;
-    options.EraseMs = 100;
-    options.ReportDelayMs = 300;
-    options.StartDelayMs = 300;
-    return options;
-}
-
 class DeviceServerTest : public ::testing::Test {
 protected:
     // The module at Rate behind ser2net, whose raw accepter runs at RawRate.
     void StartModule(int rate, int rawRate = 9600)
     {
-        sim = std::make_unique<TModuleSimulator>(ModuleAt(rate));
+        sim = std::make_unique<TModuleSimulator>(FastModule(rate));
         const QString device = sim->Start();
         ASSERT_TRUE(server.Start(device, rawRate)) << server.Error().toStdString();
     }

@@ -7,6 +7,20 @@
 
 #include <gtest/gtest.h>
 
+// An unpaced module at the given rate with a strict line and a quick boot loader (erase, report
+// and application start in a few hundred ms).
+inline TSimOptions FastModule(int rate)
+{
+    TSimOptions options;
+    options.Pacing = false;
+    options.StrictLine = true;
+    options.BaudRate = rate;
+    options.EraseMs = 100;
+    options.ReportDelayMs = 300;
+    options.StartDelayMs = 300;
+    return options;
+}
+
 // The engine connected to an unpaced simulated module at 115200 bit/s; call Identify() first.
 struct SimulatedEngine {
     SimulatedEngine() : sim(Options()) { engine.SetPortName(sim.Start()); }
