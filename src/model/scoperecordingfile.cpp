@@ -41,18 +41,29 @@ std::optional<QDateTime> RecordDateTime(const QString &Line)
     return QDateTime(date, time, Qt::UTC);
 }
 
-// The four columns after the date: fixed 10-character columns when the line has exactly that
-// width, else four words (a name or value wider than its column pushes the rest along).
+// The four columns after the date, each right-aligned in 10 characters. A name or value wider
+// than its column fills it from its first character and pushes the rest along, so a column that
+// does not begin with a blank runs to the next blank. Other spacing is read as four words.
 std::optional<QStringList> RecordColumnsOf(const QString &Rest)
 {
     QStringList cells;
-    if (Rest.size() == RecordColumns * ColumnWidth) {
-        for (int i = 0; i < RecordColumns; ++i)
-            cells << Rest.mid(i * ColumnWidth, ColumnWidth).trimmed();
-        if (!cells.contains(QString()))
-            return cells;
+    qsizetype pos = 0;
+    for (int k = 0; k < RecordColumns && pos < Rest.size(); ++k) {
+        qsizetype end = std::min(pos + ColumnWidth, Rest.size());
+        if (!Rest.at(pos).isSpace()) {
+            end = Rest.indexOf(QLatin1Char(' '), pos);
+            end = end < 0 ? Rest.size() : end;
+        }
+        const QString cell = Rest.mid(pos, end - pos).trimmed();
+        if (cell.isEmpty() || cell.contains(QLatin1Char(' ')))
+            break;
+        cells << cell;
+        pos = end;
     }
-    cells = Rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (cells.size() == RecordColumns && Rest.mid(pos).trimmed().isEmpty())
+        return cells;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    cells = Rest.split(blanks, Qt::SkipEmptyParts);
     if (cells.size() != RecordColumns)
         return std::nullopt;
     return cells;

@@ -73,9 +73,15 @@ TEST(ScopeRecordingFile, ReadsRecordingsAndExports)
          {{1, "PRESSURE", "", {{0, 1234}, {20, 1240}, {40, 1250}}}, {3, "FLOW", "", {{0, -56}, {20, -50}}}},
          20.0, false, 2, 1},
         {"names and values wider than their columns",
-         Header("13.12.2026 10:00:00:000", " PRESSURE_FILTERED       ---       ---       ---") +
-             "13.12.2026 10:00:00:500-2147483648       ---       ---       ---\r\n",
-         {{1, "PRESSURE_FILTERED", "", {{0, -2147483648.0}}}}, std::nullopt, false, 1, 1},
+         Header("13.12.2026 10:00:00:000", "PRESSURE_FILTERED   X_VALVE       ---AVeryLongSignalName") +
+             "13.12.2026 10:00:00:500-2147483648         1       ----2147483648\r\n",
+         {{1, "PRESSURE_FILTERED", "", {{0, -2147483648.0}}},
+          {2, "X_VALVE", "", {{0, 1}}},
+          {4, "AVeryLongSignalName", "", {{0, -2147483648.0}}}},
+         std::nullopt, false, 1, 1},
+        {"columns parted by single blanks or tabs",
+         Header("13.12.2026 10:00:00:000", " A B\tC D") + "13.12.2026 10:00:00:000 1 2\t3 ---\r\n",
+         {{1, "A", "", {{0, 1}}}, {2, "B", "", {{0, 2}}}, {3, "C", "", {{0, 3}}}}, std::nullopt, false, 1, 1},
         {"a clock set back puts the samples in time order",
          Header("13.12.2026 10:00:00:000", Names) +
              "13.12.2026 10:00:01:000         1       ---       ---       ---\r\n"

@@ -63,6 +63,7 @@ void TKSVScope::SetEnabled(bool Value)
 {
     if (Value == FEnabled)
         return;
+    EndTrace();
     FEnabled = Value;
     if (Value) {
         FThread->ClearData();
@@ -178,6 +179,13 @@ void TKSVScope::ArmTrigger()
     FTrigger.Arm();
 }
 
+void TKSVScope::SetRunScope(bool Value)
+{
+    if (Value)
+        EndTrace();
+    FRunScope = Value;
+}
+
 void TKSVScope::AddSample(const TBaseProcDataObj *Sample)
 {
     if (Sample && FRunScope)
@@ -232,7 +240,8 @@ void TKSVScope::SetRefreshRate(int Value)
 void TKSVScope::SetDataSampleRate(int Value)
 {
     FDataSampleRate = Value;
-    FThread->SetSampleRate(Value);
+    if (!FShowsTrace) // a trace keeps all its samples until it ends
+        FThread->SetSampleRate(Value);
 }
 
 void TKSVScope::SetCursorEnable(TCursors Value)
@@ -262,6 +271,8 @@ void TKSVScope::ChannelSettingsChanged(TKSVSCopeChaSettings *Settings)
 
 void TKSVScope::ChannelSignalChanged(TKSVSCopeChaSettings *Settings)
 {
+    if (FShowsTrace && !FApplyingTrace)
+        FSignalsBeforeTrace[size_t(Settings->ChannelIndex())] = Settings->Signal(); // chosen during the review
     const int index = FProcessData->IndexOf(Settings->Signal());
     const TModProcCommand *command = FProcessData->ProcCommand(index);
     FThread->SetChannelSignal(Settings->ChannelIndex(), command ? index : -1, command ? command->CompFactor : 1);
