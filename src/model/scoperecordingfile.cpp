@@ -192,10 +192,11 @@ bool TScopeRecordingFile::LineTooLong(int Line, QByteArrayView Text)
 }
 
 // A clock set back while recording leaves a line earlier than the one above: the samples are
-// put in time order rather than refusing the file, and times count from the earliest.
+// put in time order rather than refusing the file. Times count from the earliest sample (sets
+// without any sample before it do not move the picture's start).
 void TScopeRecordingFile::SortSamples()
 {
-    double earliest = 0;
+    double earliest = FChannels.front().Samples.front().TimeMs;
     for (TRecordedChannel &channel : FChannels) {
         std::stable_sort(channel.Samples.begin(), channel.Samples.end(),
                          [](const TRecordedSample &a, const TRecordedSample &b) { return a.TimeMs < b.TimeMs; });

@@ -87,6 +87,13 @@ TEST(ScopeRecordingFile, ReadsRecordingsAndExports)
              "13.12.2026 10:00:01:000         1       ---       ---       ---\r\n"
              "13.12.2026 10:00:00:900         2       ---       ---       ---\r\n",
          {{1, "PRESSURE", "", {{-100, 2}, {0, 1}}}}, std::nullopt, false, 1, 1},
+        {"sets without samples before the first sample",
+         Header("13.12.2026 10:00:00:000", Names) +
+             "13.12.2026 10:00:00:000       ---       ---       ---       ---\r\n"
+             "13.12.2026 10:00:00:020         5       ---       ---       ---\r\n",
+         {{1, "PRESSURE", "", {{0, 5}}}}, std::nullopt, false, 1, 1},
+        {"export rows without samples before the first sample", "Time [ms],A\r\n-40,\r\n-20,3\r\n0,4\r\n",
+         {{1, "A", "", {{0, 3}, {20, 4}}}}, std::nullopt, true, 0, 0},
         {"trace export with a unit and an empty cell", Csv,
          {{1, "PRESSURE [bar]", "bar", {{0, 12.34}, {20, 12.4}, {40, 12.5}}},
           {2, "FLOW", "", {{0, -0.56}, {40, -0.41}}}},
