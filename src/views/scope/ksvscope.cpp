@@ -289,6 +289,8 @@ void TKSVScope::ChannelSignalChanged(TKSVSCopeChaSettings *Settings)
     const int index = FProcessData->IndexOf(Settings->Signal());
     const TModProcCommand *command = FProcessData->ProcCommand(index);
     FThread->SetChannelSignal(Settings->ChannelIndex(), command ? index : -1, command ? command->CompFactor : 1);
+    FView.ResetAmplitude(Settings->ChannelIndex()); // a zoom into the old signal means nothing for the new one
+    FThread->SetView(FView);
     if (Trigger().Channel == Settings->ChannelIndex())
         SetTrigger(Trigger()); // the level is in the units of the new signal
     if (!FEnabled)
@@ -446,6 +448,8 @@ TScopeView::TValueWindow TKSVScope::ValueWindow(int Number) const
 
 void TKSVScope::SetView(const TScopeView &View)
 {
+    if (View == FView)
+        return;
     MoveCursorsWithView(FView, View);
     FView = View;
     FThread->SetView(View);
@@ -470,8 +474,7 @@ void TKSVScope::PaintBoxWheel(int Delta, Qt::KeyboardModifiers Modifiers, int X,
     } else if (Modifiers == Qt::NoModifier) {
         view.ZoomTime(factor, double(X - g.L) / (10.0 * g.DivW));
     }
-    if (!(view == FView))
-        SetView(view);
+    SetView(view);
 }
 
 bool TKSVScope::PaintBoxKeyDown(int Key, Qt::KeyboardModifiers Modifiers)
@@ -492,8 +495,7 @@ void TKSVScope::PanTo(int X, int Y)
     TScopeView view = FPanStart;
     view.PanTime(double(X - FPanFrom.x()) / (10.0 * g.DivW));
     view.PanAmplitude(FCursorChannel - 1, double(Y - FPanFrom.y()) / (10.0 * g.DivH));
-    if (!(view == FView))
-        SetView(view);
+    SetView(view);
 }
 
 // A cursor that still stands where its anchor maps to keeps the anchor; one that was moved

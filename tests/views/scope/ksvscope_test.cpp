@@ -481,3 +481,26 @@ TEST_F(ScopeTest, CsvHoldsTheVisibleSpan)
     EXPECT_EQ(zoomed.last(), "-3800,62,,,");
     EXPECT_EQ(scope.ChannelPoints(1).size(), 101u);
 }
+
+// A new range or signal is a new full picture for that channel, a new time base for the time
+// axis; a new colour changes nothing.
+TEST_F(ScopeTest, NewSettingsShowTheirAxisWhole)
+{
+    TScopeView view;
+    view.ZoomTime(2, 0.5);
+    for (int channel = 0; channel < 4; ++channel)
+        view.ZoomAmplitude(channel, 2, 0.5);
+    scope.SetView(view);
+    scope.Channel(1)->SetColor(clRed);
+    EXPECT_TRUE(scope.View().AmplitudeZoomed(0));
+    scope.Channel(1)->SetYScalePerDiv(10);
+    scope.Channel(2)->SetYZeroOffset(0);
+    scope.Channel(3)->SetSignal("D");
+    EXPECT_FALSE(scope.View().AmplitudeZoomed(0));
+    EXPECT_FALSE(scope.View().AmplitudeZoomed(1));
+    EXPECT_FALSE(scope.View().AmplitudeZoomed(2));
+    EXPECT_TRUE(scope.View().AmplitudeZoomed(3));
+    EXPECT_TRUE(scope.View().TimeZoomed());
+    scope.SetTimeScalePerDiv(2000);
+    EXPECT_FALSE(scope.View().TimeZoomed());
+}
