@@ -112,7 +112,7 @@ public:
     TProcessDataChangedEvent OnProcessDataChanged;
     TCursorPosChangedEvent OnCursorPosChanged;
     TScopeDataEvent OnScopeData;
-    // The view changed: the same cursor pixels mean other values.
+    // The view changed: the cursors stand on other pixels, the read-outs want refreshing.
     std::function<void()> OnViewChanged;
     // The set about to be passed to OnScopeData holds the trigger sample (sampling thread).
     std::function<void()> OnTrigger;
