@@ -198,6 +198,7 @@ private:
     // Status panels 5 and 6: the cursor read-outs of the shown kinds, or empty.
     void ShowCursorInfo(const TCursorInfo &Info, bool Show);
     void RefreshCursorInfo(bool Show);
+    QString VerticalRangeText(int Channel) const;
     void CreateScopePopupMenu();
     void PMIScopeCursorClick();
     void PMICopyScopeDspClick();

@@ -62,6 +62,7 @@ void TKSVMainForm::ConnectScope()
         FScopeColumn->KSVScopeProcessDataChanged(names);
     };
     FKSVScope->OnCursorPosChanged = [this](TKSVScope *, const TCursorInfo &info) { ShowCursorInfo(info, true); };
+    FKSVScope->OnViewChanged = [this] { RefreshCursorInfo(true); };
     FScopeColumn->OnTimeScaleChanged = [this] { RefreshCursorInfo(true); };
     FScopeColumn->OnStarted = [this] { StartRecording(); };
     FScopeColumn->OnStopped = [this] {
@@ -106,6 +107,12 @@ void TKSVMainForm::CreateScopePopupMenu()
     item("PMIExportTraces", QStringLiteral("Export Traces as CSV..."), &TKSVMainForm::ExportTracesClick);
     item("PMISaveScopePng", QStringLiteral("Save Scope Display as PNG..."), &TKSVMainForm::SaveScopePngClick);
     PMScope->addSeparator();
+    QAction *reset = PMScope->addAction(QStringLiteral("Reset View"), this, [this] { FKSVScope->ResetView(); });
+    reset->setObjectName(QStringLiteral("PMIResetView"));
+    reset->setShortcut(Qt::Key_Home); // shown in the menu; the picture itself takes the key
+    reset->setShortcutContext(Qt::WidgetShortcut);
+    connect(PMScope, &QMenu::aboutToShow, this, [this, reset] { reset->setEnabled(FKSVScope->View().Zoomed()); });
+    PMScope->addSeparator();
     item("PMIOpenRecording", QStringLiteral("Open Recording..."), &TKSVMainForm::OpenRecordingClick);
     // Also in the File menu, on every page: without a module the Scope page opens only this way.
     MMIOpenRecording = new QAction(QStringLiteral("Open Recording..."), MenuFile);
@@ -116,6 +123,16 @@ void TKSVMainForm::CreateScopePopupMenu()
     PBoxScope->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PBoxScope, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PMScope->popup(PBoxScope->mapToGlobal(at)); });
+}
+
+// The limits the settings column shows, or what a zoomed channel shows on the screen.
+QString TKSVMainForm::VerticalRangeText(int Channel) const
+{
+    if (!FKSVScope->View().AmplitudeZoomed(Channel - 1))
+        return FScopeColumn->LimitText(Channel, false) + QStringLiteral(" to ") + FScopeColumn->LimitText(Channel, true);
+    const TScopeView::TValueWindow window = FKSVScope->ValueWindow(Channel);
+    return QString::number(window.Bottom, 'g', 6) + QStringLiteral(" to ") +
+           QString::number(window.Bottom + 10 * window.PerDiv, 'g', 6);
 }
 
 void TKSVMainForm::ApplyScopeSettings()
@@ -314,7 +331,7 @@ bool TKSVMainForm::PrintScope(QPrinter &Printer)
         text(left, y, (amplitude + QStringLiteral("   ") + time).trimmed());
     }
     y += 2 * h;
-    text(left, y, QStringLiteral("Time base: %1 ms / DIV").arg(FKSVScope->TimeScalePerDiv()));
+    text(left, y, QStringLiteral("Time base: %1 ms / DIV").arg(FKSVScope->TimeWindow().MsPerDiv, 0, 'g', 6));
     for (int n = 1; n <= 4; ++n) {
         const TKSVSCopeChaSettings *settings = FKSVScope->Channel(n);
         if (settings->Signal().isEmpty())
@@ -323,7 +340,7 @@ bool TKSVMainForm::PrintScope(QPrinter &Printer)
         canvas.fillRect(QRect(QPoint(left, y), QPoint(px(150), y + h)), ColorValueToQColor(settings->Color()));
         text(px(175), y,
              QStringLiteral("Cha.%1: ").arg(n) + settings->Signal() + QStringLiteral("   Vertical range from: ") +
-                 FScopeColumn->LimitText(n, false) + QStringLiteral(" to ") + FScopeColumn->LimitText(n, true));
+                 VerticalRangeText(n));
     }
     return canvas.end();
 }

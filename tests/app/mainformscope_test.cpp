@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QWheelEvent>
 #include <QTableWidget>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -466,6 +467,62 @@ TEST_F(MainFormScopeTest, PrintingTheScope)
     EXPECT_TRUE(printed.contains(QRegularExpression(R"(Cha\. 1 t1: \d+ ms t2: \d+ ms dt: \d+ ms)")));
     EXPECT_FALSE(printed.contains("y1:"));
     EXPECT_LT(printed.indexOf("t1:"), printed.indexOf("Time base")) << "cursor line above the time base";
+}
+
+// Zoomed on a stopped trace: the status bar reads the zoomed view, the printed page names the
+// time base and the range on the screen, and "Reset View" returns to the full picture.
+TEST_F(MainFormScopeTest, ZoomedViewReadOutsPrintAndReset)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenScopePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseSignal(1, Name(0)));
+    Scope()->SetCursorEnable(ckTime);
+    auto *box = Find<QWidget>("PBoxScope");
+    const TScopeGeometry g = TScopeGeometry::Of(box->width(), box->height());
+    ASSERT_GT(g.DivW, 0);
+    auto wheel = [&](QPoint at, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(at), QPointF(box->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &event);
+    };
+    auto panel6 = [&] {
+        TCursorInfo info;
+        Scope()->GetCursorInfo(info);
+        return QString::asprintf("Cha. 1   t1: %1.0f ms   t2: %1.0f ms   dt: %1.0f ms", info.T1, info.T2, info.DT);
+    };
+    Scope()->Cursors().Time1.X = g.L;
+    Scope()->Cursors().Time2.X = g.Right();
+    const QString full = panel6();
+    EXPECT_EQ(full, "Cha. 1   t1: 10000 ms   t2: 0 ms   dt: 10000 ms");
+
+    // One notch about the middle of the grid: 1000 ... 9000 ms; one with Ctrl about the bottom
+    // line: 0 ... 80 on channel 1.
+    wheel({g.L + 5 * g.DivW, g.T + 5 * g.DivH}, Qt::NoModifier);
+    wheel({g.L + 5 * g.DivW, g.Bottom()}, Qt::ControlModifier);
+    EXPECT_NEAR(Scope()->TimeWindow().MsPerDiv, 800, 1e-6);
+    EXPECT_LT(Scope()->Cursors().Time1.X, g.L) << "the cursors stay on their times, now beside the grid";
+    EXPECT_GT(Scope()->Cursors().Time2.X, g.Right());
+    EXPECT_EQ(Panel(6), panel6()) << "the status bar reads the zoomed view";
+
+    const QString pdf = FilePath("zoomed.pdf");
+    TPrintChooser::SetAnswerer([&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    Keys("Ctrl+P");
+    TPrintChooser::SetAnswerer({});
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(printed.contains("Time base: 800 ms / DIV")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Cha.1: " + Name(0) + " Vertical range from: 0 to 80")) << printed.toStdString();
+
+    QAction *reset = Action("PMIResetView");
+    EXPECT_EQ(reset->text(), "Reset View");
+    reset->trigger();
+    EXPECT_FALSE(Scope()->View().Zoomed());
+    EXPECT_EQ(Panel(6), full);
 }
 
 // The printed page in both orientations, rendered back from the PDF: the picture keeps the

@@ -9,12 +9,16 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr TColor DefaultChannelColors[] = {clBlue, clRed, clGreen, clBlack};
 // Weight of the newest gap in the running average of the sample period.
 constexpr double PeriodWeight = 0.2;
+// One notch of the wheel zooms by this factor.
+constexpr double ZoomPerNotch = 1.25;
+constexpr int WheelNotch = 120;
 
 } // namespace
 
@@ -37,6 +41,7 @@ TKSVScope::TKSVScope(QObject *Owner)
         settings->OnSignalChange = [this](TKSVSCopeChaSettings *s) { ChannelSignalChanged(s); };
         FThread->ApplyChannelSettings(i, settings->YScalePerDiv(), settings->YZeroOffset(),
                                       ColorValueToQColor(settings->Color()));
+        FViewRanges[size_t(i)] = {settings->YScalePerDiv(), settings->YZeroOffset()};
         FChannels[size_t(i)] = std::move(settings);
     }
     FCursors.Amplitude1.Y = 200;
@@ -67,6 +72,7 @@ void TKSVScope::SetEnabled(bool Value)
     FEnabled = Value;
     if (Value) {
         FThread->ClearData();
+        ResetView();
         ArmTrigger();
         FLastSetStamp = 0;
         FAchievedPeriodMs = 0;
@@ -179,13 +185,6 @@ void TKSVScope::ArmTrigger()
     FTrigger.Arm();
 }
 
-void TKSVScope::SetRunScope(bool Value)
-{
-    if (Value)
-        EndTrace();
-    FRunScope = Value;
-}
-
 void TKSVScope::AddSample(const TBaseProcDataObj *Sample)
 {
     if (Sample && FRunScope)
@@ -222,10 +221,22 @@ void TKSVScope::SetSignalLineWidth(TSignalLineWidthKind Value)
     FThread->SetLineWidth(Value);
 }
 
+void TKSVScope::SetRunScope(bool Value)
+{
+    if (Value)
+        EndTrace();
+    if (Value && !FRunScope)
+        ResetView();
+    FRunScope = Value;
+}
+
+// A new time base is a new full picture; the cursors keep their pixels.
 void TKSVScope::SetTimeScalePerDiv(uint16_t Value)
 {
     FTimeScalePerDiv = Value;
     FThread->SetTimeScale(Value);
+    FView.ResetTime();
+    FThread->SetView(FView);
     std::lock_guard lock(FTriggerLock);
     FTrigger.SetWindowMs(10.0 * Value);
     FTrigger.Arm(); // a capture collected for the old window would not fit the new one
@@ -259,8 +270,16 @@ std::vector<TChaDataPoint> TKSVScope::ChannelPoints(int Number) const
 
 // --- channels ---------------------------------------------------------------------------
 
+// A new range is a new full picture for that channel.
 void TKSVScope::ChannelSettingsChanged(TKSVSCopeChaSettings *Settings)
 {
+    const int index = Settings->ChannelIndex();
+    const std::pair<int, int> range{Settings->YScalePerDiv(), Settings->YZeroOffset()};
+    if (FViewRanges[size_t(index)] != range) {
+        FViewRanges[size_t(index)] = range;
+        FView.ResetAmplitude(index);
+        FThread->SetView(FView);
+    }
     FThread->ApplyChannelSettings(Settings->ChannelIndex(), Settings->YScalePerDiv(), Settings->YZeroOffset(),
                                   ColorValueToQColor(Settings->Color()));
     if (!FEnabled) {
@@ -276,6 +295,8 @@ void TKSVScope::ChannelSignalChanged(TKSVSCopeChaSettings *Settings)
     const int index = FProcessData->IndexOf(Settings->Signal());
     const TModProcCommand *command = FProcessData->ProcCommand(index);
     FThread->SetChannelSignal(Settings->ChannelIndex(), command ? index : -1, command ? command->CompFactor : 1);
+    FView.ResetAmplitude(Settings->ChannelIndex()); // a zoom into the old signal means nothing for the new one
+    FThread->SetView(FView);
     if (Trigger().Channel == Settings->ChannelIndex())
         SetTrigger(Trigger()); // the level is in the units of the new signal
     if (!FEnabled)
@@ -304,6 +325,13 @@ void TKSVScope::SetDestPaintBox(TPaintBox *Box)
     Box->OnMouseUp = [this](TPaintBox *, Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, int, int) {
         PaintBoxMouseUp();
     };
+    Box->OnWheel = [this](TPaintBox *, int delta, Qt::KeyboardModifiers modifiers, int x, int y) {
+        PaintBoxWheel(delta, modifiers, x, y);
+    };
+    Box->OnKeyDown = [this](TPaintBox *, int key, Qt::KeyboardModifiers modifiers) {
+        return PaintBoxKeyDown(key, modifiers);
+    };
+    Box->setFocusPolicy(Qt::ClickFocus); // Home after a click into the picture
     FThread->SetSize(Box->width(), Box->height());
 }
 
@@ -316,6 +344,8 @@ void TKSVScope::DetachPaintBox()
     FDestPaintBox->OnMouseDown = {};
     FDestPaintBox->OnMouseMove = {};
     FDestPaintBox->OnMouseUp = {};
+    FDestPaintBox->OnWheel = {};
+    FDestPaintBox->OnKeyDown = {};
     FDestPaintBox->update();
     FDestPaintBox = nullptr;
     FGrabbed = nullptr;
@@ -375,11 +405,20 @@ void TKSVScope::PaintBoxMouseDown(Qt::MouseButton Button, Qt::MouseButtons Butto
         return;
     FGrabbed = FCursors.HitTest(X, Y);
     FLastMouse = QPoint(X, Y);
+    FPanning = !FGrabbed && !FRunScope;
+    FPanFrom = FLastMouse;
+    FPanStart = FView;
 }
 
 void TKSVScope::PaintBoxMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers, int X, int Y)
 {
-    if (Buttons != Qt::LeftButton || Modifiers != Qt::NoModifier || !FGrabbed)
+    if (Buttons != Qt::LeftButton || Modifiers != Qt::NoModifier)
+        return;
+    if (FPanning) {
+        PanTo(X, Y);
+        return;
+    }
+    if (!FGrabbed)
         return;
     FGrabbed->X = X;
     FGrabbed->Y = Y;
@@ -395,6 +434,105 @@ void TKSVScope::PaintBoxMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifier
 void TKSVScope::PaintBoxMouseUp()
 {
     FGrabbed = nullptr;
+    FPanning = false;
+}
+
+// --- zoom and pan -----------------------------------------------------------------------
+
+TScopeGeometry TKSVScope::Geometry() const
+{
+    return FDestPaintBox ? TScopeGeometry::Of(FDestPaintBox->width(), FDestPaintBox->height()) : TScopeGeometry();
+}
+
+TScopeView::TValueWindow TKSVScope::ValueWindow(int Number) const
+{
+    const TKSVSCopeChaSettings *channel = Channel(Number);
+    if (!channel)
+        return {};
+    return FView.Amplitude(Number - 1, channel->YScalePerDiv(), channel->YZeroOffset());
+}
+
+void TKSVScope::SetView(const TScopeView &View)
+{
+    if (View == FView)
+        return;
+    MoveCursorsWithView(FView, View);
+    FView = View;
+    FThread->SetView(View);
+    FThread->RequestRepaint();
+    RedrawCursors();
+    if (OnViewChanged)
+        OnViewChanged();
+}
+
+// The picture the user sees while samples arrive stays the rolling chart.
+void TKSVScope::PaintBoxWheel(int Delta, Qt::KeyboardModifiers Modifiers, int X, int Y)
+{
+    const TScopeGeometry g = Geometry();
+    if (FRunScope || Delta == 0 || g.DivW <= 0 || g.DivH <= 0)
+        return;
+    const double factor = std::pow(ZoomPerNotch, double(Delta) / WheelNotch);
+    TScopeView view = FView;
+    if (Modifiers == Qt::ControlModifier) {
+        if (FThread->ChannelDataIndex(FCursorChannel - 1) < 0)
+            return; // the chosen channel shows nothing to zoom
+        view.ZoomAmplitude(FCursorChannel - 1, factor, double(g.Bottom() - Y) / (10.0 * g.DivH));
+    } else if (Modifiers == Qt::NoModifier) {
+        view.ZoomTime(factor, double(X - g.L) / (10.0 * g.DivW));
+    }
+    SetView(view);
+}
+
+bool TKSVScope::PaintBoxKeyDown(int Key, Qt::KeyboardModifiers Modifiers)
+{
+    if (Key != Qt::Key_Home || Modifiers != Qt::NoModifier || FRunScope)
+        return false;
+    ResetView();
+    return true;
+}
+
+// The picture moves with the mouse: to the right shows older samples, down higher values of the
+// cursor channel. Measured from the press, so a drag beyond the end and back lands where it began.
+void TKSVScope::PanTo(int X, int Y)
+{
+    const TScopeGeometry g = Geometry();
+    if (g.DivW <= 0 || g.DivH <= 0)
+        return;
+    TScopeView view = FPanStart;
+    view.PanTime(double(X - FPanFrom.x()) / (10.0 * g.DivW));
+    view.PanAmplitude(FCursorChannel - 1, double(Y - FPanFrom.y()) / (10.0 * g.DivH));
+    SetView(view);
+}
+
+// A cursor that still stands where its anchor maps to keeps the anchor; one that was moved
+// otherwise (dragged, set, or its channel's range changed) is anchored at its pixel first.
+void TKSVScope::MoveCursorsWithView(const TScopeView &From, const TScopeView &To)
+{
+    const TScopeGeometry g = Geometry();
+    if (g.DivW <= 0 || g.DivH <= 0)
+        return;
+    if (FTimeScalePerDiv > 0) {
+        const TScopeView::TTimeWindow from = From.Time(FTimeScalePerDiv);
+        const TScopeView::TTimeWindow to = To.Time(FTimeScalePerDiv);
+        for (auto [cursor, anchor] : {std::pair{&FCursors.Time1, &FCursorAnchors[0]},
+                                      std::pair{&FCursors.Time2, &FCursorAnchors[1]}}) {
+            if (TScopeView::Column(from, g, *anchor) != cursor->X)
+                *anchor = TScopeView::AgeAt(from, g, cursor->X);
+            cursor->X = TScopeView::Column(to, g, *anchor);
+        }
+    }
+    const TKSVSCopeChaSettings *channel = Channel(FCursorChannel);
+    if (!channel || channel->YScalePerDiv() == 0)
+        return;
+    const TScopeView::TValueWindow from =
+        From.Amplitude(FCursorChannel - 1, channel->YScalePerDiv(), channel->YZeroOffset());
+    const TScopeView::TValueWindow to = To.Amplitude(FCursorChannel - 1, channel->YScalePerDiv(), channel->YZeroOffset());
+    for (auto [cursor, anchor] : {std::pair{&FCursors.Amplitude1, &FCursorAnchors[2]},
+                                  std::pair{&FCursors.Amplitude2, &FCursorAnchors[3]}}) {
+        if (TScopeView::Row(from, g, *anchor) != cursor->Y)
+            *anchor = TScopeView::ValueAt(from, g, cursor->Y);
+        cursor->Y = TScopeView::Row(to, g, *anchor);
+    }
 }
 
 void TKSVScope::GetCursorInfo(TCursorInfo &Info) const
@@ -402,24 +540,18 @@ void TKSVScope::GetCursorInfo(TCursorInfo &Info) const
     Info = TCursorInfo();
     if (!FDestPaintBox)
         return;
-    const TScopeGeometry g = TScopeGeometry::Of(FDestPaintBox->width(), FDestPaintBox->height());
+    const TScopeGeometry g = Geometry();
     if (g.DivW <= 0 || g.DivH <= 0)
         return; // a box too small for a grid measures nothing
-    if (const TKSVSCopeChaSettings *channel = Channel(FCursorChannel)) {
-        auto value = [&](int row) {
-            const int32_t scaled = int32_t(10 * g.DivH - (row - g.T)) * channel->YScalePerDiv();
-            return double(scaled) / g.DivH - channel->YZeroOffset();
-        };
-        Info.Y1 = value(FCursors.Amplitude1.Y);
-        Info.Y2 = value(FCursors.Amplitude2.Y);
+    if (Channel(FCursorChannel)) {
+        const TScopeView::TValueWindow window = ValueWindow(FCursorChannel);
+        Info.Y1 = TScopeView::ValueAt(window, g, FCursors.Amplitude1.Y);
+        Info.Y2 = TScopeView::ValueAt(window, g, FCursors.Amplitude2.Y);
         Info.DY = std::abs(Info.Y2 - Info.Y1);
     }
-    auto time = [&](int column) {
-        const int32_t scaled = int32_t(10 * g.DivW - (column - g.L)) * FTimeScalePerDiv;
-        return double(scaled) / g.DivW;
-    };
-    Info.T1 = time(FCursors.Time1.X);
-    Info.T2 = time(FCursors.Time2.X);
+    const TScopeView::TTimeWindow window = TimeWindow();
+    Info.T1 = TScopeView::AgeAt(window, g, FCursors.Time1.X);
+    Info.T2 = TScopeView::AgeAt(window, g, FCursors.Time2.X);
     Info.DT = std::abs(Info.T2 - Info.T1);
 }
 

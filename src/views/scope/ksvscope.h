@@ -7,6 +7,7 @@
 #include "scopecusors.h"
 #include "scopepaintthread.h"
 #include "scopetrigger.h"
+#include "scopeview.h"
 
 #include <QFlags>
 #include <QImage>
@@ -72,7 +73,7 @@ public:
     void SetDataSampleRate(int Value);
     bool Enabled() const { return FEnabled; }
     bool RunScope() const { return FRunScope; }
-    // Sampling again ends the review of a trace read from a file.
+    // Starting shows the full picture again and ends the review of a trace read from a file.
     void SetRunScope(bool Value);
     TSignalLineWidthKind SignalLineWidth() const { return FSignalLineWidth; }
     void SetSignalLineWidth(TSignalLineWidthKind Value);
@@ -81,6 +82,17 @@ public:
     int CursorChannel() const { return FCursorChannel; }
     void SetCursorChannel(int Value) { FCursorChannel = Value; }
     TScopeCusors &Cursors() { return FCursors; }
+
+    // The part of the picture on the screen. On a stopped trace the wheel zooms the time axis
+    // about the mouse, Ctrl+wheel the amplitude of the cursor channel, a drag that grabs no
+    // cursor pans and Home returns to the full picture. The cursors keep the times and values
+    // they stand at.
+    const TScopeView &View() const { return FView; }
+    void SetView(const TScopeView &View);
+    void ResetView() { SetView(TScopeView()); }
+    // The visible time span and the visible values of channel 1 to 4.
+    TScopeView::TTimeWindow TimeWindow() const { return FView.Time(FTimeScalePerDiv); }
+    TScopeView::TValueWindow ValueWindow(int Number) const;
 
     // The trigger: new settings arm it again (Off: the rolling chart comes back). While a trigger
     // mode is set and the scope runs, the samples go to the trigger and the picture shows the
@@ -110,6 +122,8 @@ public:
     TProcessDataChangedEvent OnProcessDataChanged;
     TCursorPosChangedEvent OnCursorPosChanged;
     TScopeDataEvent OnScopeData;
+    // The view changed: the cursors stand on other pixels, the read-outs want refreshing.
+    std::function<void()> OnViewChanged;
     // The set about to be passed to OnScopeData holds the trigger sample (sampling thread).
     std::function<void()> OnTrigger;
     // A capture is on the screen; Stopped: a single capture ended the run (GUI thread).
@@ -124,6 +138,11 @@ private:
                            int Y);
     void PaintBoxMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers, int X, int Y);
     void PaintBoxMouseUp();
+    void PaintBoxWheel(int Delta, Qt::KeyboardModifiers Modifiers, int X, int Y);
+    bool PaintBoxKeyDown(int Key, Qt::KeyboardModifiers Modifiers);
+    void PanTo(int X, int Y);
+    void MoveCursorsWithView(const TScopeView &From, const TScopeView &To);
+    TScopeGeometry Geometry() const;
     void DetachPaintBox();
     void ThreadPainted();
     void DrawCursors(QPainter &Canvas, int Width, int Height) const;
@@ -152,6 +171,14 @@ private:
     TScopeCusors FCursors;
     TScopeCursor *FGrabbed = nullptr;
     QPoint FLastMouse;
+    TScopeView FView;
+    // The time (Time1, Time2) or value (Amplitude1, Amplitude2) each cursor was last placed at,
+    // so that zooming in and out again brings it back to the same sample.
+    std::array<double, 4> FCursorAnchors{};
+    std::array<std::pair<int, int>, 4> FViewRanges{}; // scale and offset each channel's view is of
+    bool FPanning = false;
+    QPoint FPanFrom;
+    TScopeView FPanStart;
     std::atomic<bool> FPaintPending{false};
     std::atomic<double> FLastSetStamp{0};
     std::atomic<double> FAchievedPeriodMs{0};

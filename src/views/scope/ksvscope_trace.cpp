@@ -51,6 +51,7 @@ void TKSVScope::ShowTrace(const TScopeRecordingFile &Trace)
     FApplyingTrace = false;
     FThread->SetSampleRate(1); // every sample of the file is kept, however close together
     FThread->ShowCapture(capture, -1, 0);
+    ResetView(); // a new trace is seen whole
     if (!FEnabled)
         FThread->RequestRepaint();
     RedrawCursors();

@@ -1,5 +1,6 @@
 #include "paintbox.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -44,4 +45,20 @@ void TPaintBox::resizeEvent(QResizeEvent *Event)
     QWidget::resizeEvent(Event);
     if (OnResize)
         OnResize(this);
+}
+
+void TPaintBox::wheelEvent(QWheelEvent *Event)
+{
+    if (!OnWheel) {
+        QWidget::wheelEvent(Event);
+        return;
+    }
+    const QPoint at = Event->position().toPoint();
+    OnWheel(this, Event->angleDelta().y(), Event->modifiers(), at.x(), at.y());
+}
+
+void TPaintBox::keyPressEvent(QKeyEvent *Event)
+{
+    if (!OnKeyDown || !OnKeyDown(this, Event->key(), Event->modifiers()))
+        QWidget::keyPressEvent(Event);
 }

@@ -17,11 +17,6 @@ TScopeChannel *TScopeChannelList::Channels(int i) const
     return dynamic_cast<TScopeChannel *>(GetObject(i));
 }
 
-namespace {
-
-
-} // namespace
-
 double TScopeChannelList::LatestTimeStamp() const
 {
     double latest = 0;
@@ -54,28 +49,50 @@ bool TScopeChannelList::GetPolyline(int Position, int SampleRateMs, int Width, i
     const double latest = RightEdgeTimeStamp();
     Trim(*channel, SampleRateMs, latest);
     const TScopeGeometry g = TScopeGeometry::Of(Width, Height);
-    const int count = int(channel->Points.size());
-    Points.resize(size_t(count));
+    Points.reserve(channel->Points.size());
     const bool valueMaps = channel->CompFactor != 0 && channel->YScalePerDiv != 0;
     const bool timeMaps = TimeScalePerDiv != 0;
-    const double top = g.T;
-    const double bottom = std::max(top, double(Height - g.T));
+    const TScopeView::TTimeWindow time = View.Time(TimeScalePerDiv);
+    const TScopeView::TValueWindow values = View.Amplitude(Position, channel->YScalePerDiv, channel->YZeroOffset);
+    const int top = g.T;
+    const int bottom = std::max(top, Height - g.T);
     const int right = std::max(g.L, Width - g.L); // a box narrower than the label margins
-    for (int k = 0; k < count; ++k) {
+    auto map = [&](double ageMs, double value) {
         int y = 0;
-        if (valueMaps) {
-            const double value = channel->Points[size_t(k)].Value;
-            const double offset = std::trunc((value / channel->CompFactor + channel->YZeroOffset) /
-                                                 channel->YScalePerDiv * g.DivH + 0.5);
-            y = int(std::clamp(10.0 * g.DivH + g.T - offset, top, bottom));
-        }
+        if (valueMaps)
+            y = std::clamp(TScopeView::Row(values, g, value / channel->CompFactor), top, bottom);
         int x = g.L;
-        if (timeMaps) {
-            const double ageMs = (latest - channel->Points[size_t(k)].TimeStamp) * MsecsPerDay;
-            const int offset = int(std::trunc(ageMs * g.DivW / TimeScalePerDiv + 0.5));
-            x = std::clamp(10 * g.DivW + g.L - offset, g.L, right);
+        if (timeMaps)
+            x = std::clamp(TScopeView::Column(time, g, ageMs), g.L, right);
+        Points.push_back(QPoint(x, y));
+    };
+    const double oldest = time.NewestMs + 10 * time.MsPerDiv;
+    const double slack = 1e-3; // ms: the day fractions of the time stamps are not exact
+    auto inside = [&](double age) { return !timeMaps || (age >= time.NewestMs - slack && age <= oldest + slack); };
+    auto edgeBeyond = [&](double age) { return age > oldest ? oldest : time.NewestMs; };
+    // The point where the line from a to b crosses the grid edge at the age Edge.
+    auto cut = [&](const TChaDataPoint &a, double ageA, const TChaDataPoint &b, double ageB, double edge) {
+        const double share = (ageA - edge) / (ageA - ageB);
+        map(edge, a.Value + share * (b.Value - a.Value));
+    };
+    double previousAge = 0;
+    for (size_t k = 0; k < channel->Points.size(); ++k) {
+        const TChaDataPoint &point = channel->Points[k];
+        const double age = (latest - point.TimeStamp) * MsecsPerDay;
+        if (k > 0) {
+            const TChaDataPoint &previous = channel->Points[k - 1];
+            const bool wasIn = inside(previousAge);
+            const bool isIn = inside(age);
+            if (!wasIn)
+                if (isIn || edgeBeyond(previousAge) != edgeBeyond(age))
+                    cut(previous, previousAge, point, age, edgeBeyond(previousAge));
+            if (!isIn)
+                if (wasIn || edgeBeyond(previousAge) != edgeBeyond(age))
+                    cut(previous, previousAge, point, age, edgeBeyond(age));
         }
-        Points[size_t(k)] = QPoint(x, y);
+        if (inside(age))
+            map(age, point.Value);
+        previousAge = age;
     }
     return true;
 }

@@ -136,6 +136,25 @@ void DrawPolyline(QImage &image, const std::vector<QPoint> &points, QRgb color, 
         fill(runX, runLow, runHigh);
 }
 
+// A label of a zoomed axis with as many decimals as the step between two grid lines needs,
+// at most three significant digits of the step.
+QString ZoomedLabel(double Value, double Step, int MinDecimals)
+{
+    int decimals = MinDecimals;
+    if (Step > 0 && std::isfinite(Step)) {
+        const int most = std::clamp(2 - int(std::floor(std::log10(Step))), MinDecimals, 6);
+        auto exact = [Step](int d) {
+            const double scaled = Step * std::pow(10.0, d);
+            return std::abs(scaled - std::round(scaled)) < 1e-6;
+        };
+        while (decimals < most && !exact(decimals))
+            ++decimals;
+    }
+    if (std::abs(Value) < 0.5 * std::pow(10.0, -decimals))
+        Value = 0; // no "-0.0"
+    return QString::number(Value, 'f', decimals);
+}
+
 } // namespace
 
 TScopePaintThread::TScopePaintThread() : FGridColor(Qt::blue), FDisplayColor(Qt::lightGray)
@@ -234,6 +253,15 @@ void TScopePaintThread::ApplyChannelSettings(int Channel, int YScalePerDiv, int 
         channel->YZeroOffset = YZeroOffset;
         channel->Color = Color;
     }
+    DrawBackground();
+}
+
+void TScopePaintThread::SetView(const TScopeView &View)
+{
+    std::lock_guard lock(FLock);
+    if (View == FChannels.View)
+        return;
+    FChannels.View = View;
     DrawBackground();
 }
 
@@ -337,6 +365,26 @@ std::vector<QPoint> TScopePaintThread::ChannelPolyline(int Channel)
     return points;
 }
 
+QStringList TScopePaintThread::TimeLabels() const
+{
+    std::lock_guard lock(FLock);
+    QStringList labels;
+    for (int lines = 10; lines >= 0; --lines)
+        labels << TimeLabel(lines);
+    return labels;
+}
+
+QStringList TScopePaintThread::AmplitudeLabels(int Channel) const
+{
+    std::lock_guard lock(FLock);
+    const TScopeChannel *channel = FChannels.Channels(Channel);
+    QStringList labels;
+    if (channel && channel->DataIndex() >= 0)
+        for (int lines = 0; lines <= 10; ++lines)
+            labels << AmplitudeLabel(Channel, lines);
+    return labels;
+}
+
 int TScopePaintThread::ChannelDataIndex(int Channel) const
 {
     std::lock_guard lock(FLock);
@@ -378,8 +426,7 @@ void TScopePaintThread::DrawBackground()
             if (!channel || channel->DataIndex() < 0)
                 continue;
             p.setPen(channel->Color);
-            DrawAmplitudeLabel(p, g, k++, y,
-                               QString::number((11 - i) * channel->YScalePerDiv - channel->YZeroOffset));
+            DrawAmplitudeLabel(p, g, k++, y, AmplitudeLabel(c, 11 - i));
         }
     }
     const int labelHeight = p.fontMetrics().height();
@@ -390,10 +437,31 @@ void TScopePaintThread::DrawBackground()
         p.setPen(i == 1 || i == 11 ? solid : dotted);
         p.drawLine(x, g.T, x, g.Bottom());
         p.setPen(timeLabels);
-        const double seconds = double(-(11 - i) * int(FTimeScale)) / 1000.0;
         p.drawText(QRect(x - 16, g.Bottom() + 5, LabelBoxWidth, labelHeight), Qt::AlignLeft | Qt::AlignTop,
-                   QString::asprintf("%1.1f s", seconds));
+                   TimeLabel(11 - i));
     }
+}
+
+// The value on the grid line Lines divisions above the bottom line: whole numbers in the full
+// picture, as many decimals as the step needs in a zoomed one.
+QString TScopePaintThread::AmplitudeLabel(int Channel, int Lines) const
+{
+    const TScopeChannel *channel = FChannels.Channels(Channel);
+    if (!FChannels.View.AmplitudeZoomed(Channel))
+        return QString::number(Lines * channel->YScalePerDiv - channel->YZeroOffset);
+    const TScopeView::TValueWindow window =
+        FChannels.View.Amplitude(Channel, channel->YScalePerDiv, channel->YZeroOffset);
+    return ZoomedLabel(window.Bottom + Lines * window.PerDiv, window.PerDiv, 0);
+}
+
+// The time of the grid line Lines divisions left of the right edge, in seconds.
+QString TScopePaintThread::TimeLabel(int Lines) const
+{
+    if (!FChannels.View.TimeZoomed())
+        return QString::asprintf("%1.1f s", double(-Lines * int(FTimeScale)) / 1000.0);
+    const TScopeView::TTimeWindow window = FChannels.View.Time(FTimeScale);
+    return ZoomedLabel(-(window.NewestMs + Lines * window.MsPerDiv) / 1000.0, window.MsPerDiv / 1000.0, 1) +
+           QStringLiteral(" s");
 }
 
 // One block copy of the background, one polyline per channel that is on, then the finished
@@ -435,16 +503,20 @@ void TScopePaintThread::DrawTriggerMark(QImage &Image)
     const TScopeGeometry g = TScopeGeometry::Of(FWidth, FHeight);
     QPainter p(&Image);
     const double ageMs = (FChannels.ViewEnd - FMarkStamp) * 86400e3;
-    const int x = std::clamp(g.Right() - int(std::trunc(ageMs * g.DivW / FChannels.TimeScalePerDiv + 0.5)), g.L,
-                             g.Right());
-    p.setPen(Qt::NoPen);
-    p.setBrush(channel->Color);
-    const QPoint triangle[] = {{x, g.T - 1}, {x - 6, g.T - 10}, {x + 6, g.T - 10}};
-    p.drawPolygon(triangle, 3);
+    const int column = TScopeView::Column(FChannels.View.Time(FChannels.TimeScalePerDiv), g, ageMs);
+    // Zoomed away from the trigger point: no mark beside the grid pointing at nothing.
+    if (!FChannels.View.TimeZoomed() || (column >= g.L && column <= g.Right())) {
+        const int x = std::clamp(column, g.L, g.Right());
+        p.setPen(Qt::NoPen);
+        p.setBrush(channel->Color);
+        const QPoint triangle[] = {{x, g.T - 1}, {x - 6, g.T - 10}, {x + 6, g.T - 10}};
+        p.drawPolygon(triangle, 3);
+    }
     if (channel->DataIndex() < 0 || channel->YScalePerDiv == 0)
         return;
-    const double offset = std::trunc((FMarkLevel + channel->YZeroOffset) / channel->YScalePerDiv * g.DivH + 0.5);
-    const int y = int(std::clamp(double(g.Bottom()) - offset, double(g.T), double(g.Bottom())));
+    const TScopeView::TValueWindow window =
+        FChannels.View.Amplitude(FMarkChannel, channel->YScalePerDiv, channel->YZeroOffset);
+    const int y = std::clamp(TScopeView::Row(window, g, FMarkLevel), g.T, g.Bottom());
     p.setPen(QPen(channel->Color, 1, Qt::DashLine));
     p.drawLine(g.L, y, g.Right(), y);
 }

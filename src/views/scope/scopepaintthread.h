@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QStringList>
 
 #include <array>
 #include <atomic>
@@ -54,6 +55,8 @@ public:
     void SetSampleRate(int Ms) { FSampleRate = Ms; }
     void ApplyChannelSettings(int Channel, int YScalePerDiv, int YZeroOffset, const QColor &Color);
     void SetChannelSignal(int Channel, int DataIndex, int CompFactor);
+    // The part of the picture to show; traces, labels and the trigger mark follow it.
+    void SetView(const TScopeView &View);
 
     // Activation and one-shot repaints cross as messages: the caller never waits for a frame.
     void SetActive(bool Active);
@@ -83,6 +86,10 @@ public:
     // Where the channel's trace runs in the picture now, one point per stored sample.
     std::vector<QPoint> ChannelPolyline(int Channel);
     int ChannelDataIndex(int Channel) const;
+    // The labels of the grid lines: times from left to right, a channel's values from the bottom
+    // up (none while the channel is off).
+    QStringList TimeLabels() const;
+    QStringList AmplitudeLabels(int Channel) const;
     int ChannelCompFactor(int Channel) const;
     int SampleRate() const { return FSampleRate; }
 
@@ -101,6 +108,8 @@ private:
     void DrawFrameLocked();
     void RecreateImages();
     void DrawTriggerMark(QImage &Image);
+    QString AmplitudeLabel(int Channel, int Lines) const;
+    QString TimeLabel(int Lines) const;
 
     mutable std::mutex FLock;
     TScopeChannelList FChannels;

@@ -2,20 +2,24 @@
 
 #include "ksvscope.h"
 #include "ksvscopechasettings.h"
+#include "scopecursorvalues.h"
 
 #include <cmath>
 #include <map>
 #include <set>
 #include <vector>
 
-namespace {
-
-
-} // namespace
-
-// One row per set of samples, by the time it was taken: ms before the latest set.
+// One row per set of samples in the visible span, by the time it was taken.
 QString TScopeTraceExport::Csv(const TKSVScope &Scope)
 {
+    const double edge = TScopeCursorValues::RightEdge(Scope);
+    const TScopeView::TTimeWindow window = Scope.TimeWindow();
+    const double slack = 1e-3; // ms: the day fractions of the time stamps are not exact
+    auto visible = [&](double stamp) {
+        const double age = (edge - stamp) * MsecsPerDay;
+        return Scope.TimeScalePerDiv() == 0 ||
+               (age >= window.NewestMs - slack && age <= window.NewestMs + 10 * window.MsPerDiv + slack);
+    };
     struct TColumn {
         QString Name;
         std::map<double, double> Values; // time stamp -> value in display units
@@ -29,6 +33,8 @@ QString TScopeTraceExport::Csv(const TKSVScope &Scope)
         const int factor = thread.ChannelCompFactor(n - 1) == 0 ? 1 : thread.ChannelCompFactor(n - 1);
         TColumn column{Scope.Channel(n)->Signal(), {}};
         for (const TChaDataPoint &point : Scope.ChannelPoints(n)) {
+            if (!visible(point.TimeStamp))
+                continue;
             column.Values[point.TimeStamp] = point.Value / factor;
             stamps.insert(point.TimeStamp);
         }
@@ -38,9 +44,8 @@ QString TScopeTraceExport::Csv(const TKSVScope &Scope)
     for (const TColumn &column : columns)
         text += QLatin1Char(',') + QString(column.Name).replace(QLatin1Char(','), QLatin1Char(' '));
     text += QStringLiteral("\r\n");
-    const double latest = stamps.empty() ? 0 : *stamps.rbegin();
     for (double stamp : stamps) {
-        text += QString::number(std::llround((stamp - latest) * MsecsPerDay));
+        text += QString::number(std::llround((stamp - edge) * MsecsPerDay));
         for (const TColumn &column : columns) {
             text += QLatin1Char(',');
             if (const auto value = column.Values.find(stamp); value != column.Values.end())
