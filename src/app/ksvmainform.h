@@ -206,6 +206,9 @@ private:
     void SaveScopePngClick();
     void SaveToFileButtonClick();
     void StartRecording();
+    // A recording file or trace export reviewed in the stopped scope, also without a module.
+    void OpenRecordingClick();
+    void ShowRecordingTitle(const QString &Path, int Run, int Runs);
 
     // Connect and identify (ksvmainform_connect.cpp).
     void ApplyPortSelection(bool StoreSetting);
@@ -354,6 +357,8 @@ private:
     QTimer *FPortWatch = nullptr; // runs while a lost port is waited for
     QTimer *FStaleWatch = nullptr; // notices polling or sampling stopped by a silent module
     bool FLiveStale = false;
+    QString FTitleBeforeTrace; // the window title while a trace read from a file is shown
+    bool FTraceTitle = false;
 
     QToolBar *ToolBar = nullptr;
     TPortSelector *CBoxPortSel = nullptr;
@@ -407,4 +412,5 @@ private:
     QAction *MMIPrintPreview = nullptr;
     QAction *MMIExportPdf = nullptr;
     QAction *MMIReport = nullptr;
+    QAction *MMIOpenRecording = nullptr;
 };

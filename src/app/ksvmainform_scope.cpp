@@ -4,6 +4,7 @@
 #include "applinfo.h"
 
 #include "advmessagedlg.h"
+#include "busycursor.h"
 #include "filechooser.h"
 #include "ksvmodcommprot.h"
 #include "ksvscope.h"
@@ -12,6 +13,7 @@
 #include "savescopedatadlg.h"
 #include "scopecursordlg.h"
 #include "scopecursortable.h"
+#include "scoperecordingfile.h"
 #include "scoperecorder.h"
 #include "scopesettingscolumn.h"
 #include "safefilewriter.h"
@@ -21,6 +23,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -67,6 +70,11 @@ void TKSVMainForm::ConnectScope()
         RefreshCursorInfo(true);
     };
     FScopeColumn->OnCaptured = [this] { RefreshCursorInfo(true); };
+    FScopeColumn->OnTraceEnded = [this] {
+        if (FTraceTitle)
+            setWindowTitle(FTitleBeforeTrace);
+        FTraceTitle = false;
+    };
     TScopeRecorder *recorder = FScopeRecorder.get();
     FKSVScope->OnScopeData = [recorder](const TASCIIProcDataObj *c1, const TASCIIProcDataObj *c2,
                                         const TASCIIProcDataObj *c3, const TASCIIProcDataObj *c4) {
@@ -104,6 +112,14 @@ void TKSVMainForm::CreateScopePopupMenu()
     reset->setShortcut(Qt::Key_Home); // shown in the menu; the picture itself takes the key
     reset->setShortcutContext(Qt::WidgetShortcut);
     connect(PMScope, &QMenu::aboutToShow, this, [this, reset] { reset->setEnabled(FKSVScope->View().Zoomed()); });
+    PMScope->addSeparator();
+    item("PMIOpenRecording", QStringLiteral("Open Recording..."), &TKSVMainForm::OpenRecordingClick);
+    // Also in the File menu, on every page: without a module the Scope page opens only this way.
+    MMIOpenRecording = new QAction(QStringLiteral("Open Recording..."), MenuFile);
+    MMIOpenRecording->setObjectName(QStringLiteral("MMIOpenRecording"));
+    MenuFile->insertAction(MMIPrint, MMIOpenRecording);
+    MenuFile->insertSeparator(MMIPrint);
+    connect(MMIOpenRecording, &QAction::triggered, this, &TKSVMainForm::OpenRecordingClick);
     PBoxScope->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PBoxScope, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PMScope->popup(PBoxScope->mapToGlobal(at)); });
@@ -216,6 +232,51 @@ void TKSVMainForm::StartRecording()
         return;
     }
     FScopeRecorder->WriteRecordHeader(FScopeColumn->SignalTexts());
+}
+
+// --- recordings opened again ------------------------------------------------------------------
+
+void TKSVMainForm::OpenRecordingClick()
+{
+    TFileChoice choice;
+    choice.Kind = TFileChoice::fcOpen;
+    choice.Filter = QStringLiteral("Recordings (*.txt *.csv);;All files (*)");
+    const QString path = TFileChooser::Choose(choice, this);
+    if (path.isEmpty())
+        return;
+    TScopeRecordingFile trace;
+    bool loaded = false;
+    {
+        TBusyCursor busy;
+        loaded = trace.Load(path);
+    }
+    if (!loaded) {
+        AdvMessageDlg(QStringLiteral("The recording %1 could not be opened: %2.").arg(path, trace.Error()), mkError,
+                      mbOK, this);
+        return;
+    }
+    NbMain->setCurrentIndex(pgScope); // the page's rules run; no sampling without a module
+    FScopeColumn->ShowTrace(trace);
+    ShowRecordingTitle(path, trace.RunShown(), trace.RunCount());
+    RefreshCursorInfo(true);
+    const double windowMs = 10.0 * FKSVScope->TimeScalePerDiv();
+    if (trace.DurationMs() > windowMs)
+        ShowNotice(QStringLiteral("The recording covers %1 s: the scope shows its last %2 s")
+                       .arg(qRound(trace.DurationMs() / 1000))
+                       .arg(qRound(windowMs / 1000)));
+}
+
+void TKSVMainForm::ShowRecordingTitle(const QString &Path, int Run, int Runs)
+{
+    if (!FKSVScope->ShowsTrace())
+        return;
+    if (!FTraceTitle)
+        FTitleBeforeTrace = windowTitle();
+    FTraceTitle = true;
+    QString shown = QFileInfo(Path).fileName();
+    if (Runs > 1)
+        shown += QStringLiteral(" (run %1 of %2)").arg(Run).arg(Runs);
+    setWindowTitle(FTitleBeforeTrace.isEmpty() ? shown : FTitleBeforeTrace + QStringLiteral(" - ") + shown);
 }
 
 // --- printing -------------------------------------------------------------------------------

@@ -68,6 +68,7 @@ void TKSVScope::SetEnabled(bool Value)
 {
     if (Value == FEnabled)
         return;
+    EndTrace();
     FEnabled = Value;
     if (Value) {
         FThread->ClearData();
@@ -222,6 +223,8 @@ void TKSVScope::SetSignalLineWidth(TSignalLineWidthKind Value)
 
 void TKSVScope::SetRunScope(bool Value)
 {
+    if (Value)
+        EndTrace();
     if (Value && !FRunScope)
         ResetView();
     FRunScope = Value;
@@ -248,7 +251,8 @@ void TKSVScope::SetRefreshRate(int Value)
 void TKSVScope::SetDataSampleRate(int Value)
 {
     FDataSampleRate = Value;
-    FThread->SetSampleRate(Value);
+    if (!FShowsTrace) // a trace keeps all its samples until it ends
+        FThread->SetSampleRate(Value);
 }
 
 void TKSVScope::SetCursorEnable(TCursors Value)
@@ -286,6 +290,8 @@ void TKSVScope::ChannelSettingsChanged(TKSVSCopeChaSettings *Settings)
 
 void TKSVScope::ChannelSignalChanged(TKSVSCopeChaSettings *Settings)
 {
+    if (FShowsTrace && !FApplyingTrace)
+        FSignalsBeforeTrace[size_t(Settings->ChannelIndex())] = Settings->Signal(); // chosen during the review
     const int index = FProcessData->IndexOf(Settings->Signal());
     const TModProcCommand *command = FProcessData->ProcCommand(index);
     FThread->SetChannelSignal(Settings->ChannelIndex(), command ? index : -1, command ? command->CompFactor : 1);

@@ -25,6 +25,7 @@ class QPainter;
 class TKSVSCopeChaSettings;
 class TModProcessData;
 class TPaintBox;
+class TScopeRecordingFile;
 
 Q_DECLARE_FLAGS(TCursors, TCursorKind)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TCursors)
@@ -72,7 +73,7 @@ public:
     void SetDataSampleRate(int Value);
     bool Enabled() const { return FEnabled; }
     bool RunScope() const { return FRunScope; }
-    // Starting shows the full picture again.
+    // Starting shows the full picture again and ends the review of a trace read from a file.
     void SetRunScope(bool Value);
     TSignalLineWidthKind SignalLineWidth() const { return FSignalLineWidth; }
     void SetSignalLineWidth(TSignalLineWidthKind Value);
@@ -99,6 +100,15 @@ public:
     void SetTrigger(const TTriggerSettings &Settings);
     TTriggerSettings Trigger() const;
     void ArmTrigger();
+
+    // A trace read from a file, shown while the scope is stopped: each channel takes the file's
+    // name and samples, the picture ends at the trace's last set. Raw recorded values are divided
+    // by the compression factor of a process value of the same name. Sampling again or switching
+    // the scope on or off ends the review and gives the channels their own signals back.
+    void ShowTrace(const TScopeRecordingFile &Trace);
+    bool ShowsTrace() const { return FShowsTrace; }
+    // The review of a trace ended (GUI thread).
+    std::function<void()> OnTraceEnded;
 
     void GetCursorInfo(TCursorInfo &Info) const;
     // The picture with the shown cursors, of the paint box's size; false without a paint box.
@@ -141,6 +151,7 @@ private:
     void NoteSetTime(const std::array<const TASCIIProcDataObj *, 4> &Samples);
     // False in the Off mode: the samples go straight to the picture.
     bool FeedTrigger(const std::array<const TASCIIProcDataObj *, 4> &Samples);
+    void EndTrace();
 
     std::unique_ptr<TScopePaintThread> FThread;
     std::array<std::unique_ptr<TKSVSCopeChaSettings>, 4> FChannels;
@@ -173,4 +184,7 @@ private:
     std::atomic<double> FAchievedPeriodMs{0};
     mutable std::mutex FTriggerLock; // the GUI thread sets, the sampling thread feeds
     TScopeTrigger FTrigger;
+    bool FShowsTrace = false;
+    bool FApplyingTrace = false; // the signal changes are the trace's own
+    std::array<QString, 4> FSignalsBeforeTrace;
 };

@@ -7,6 +7,7 @@
 #include "ksvscope.h"
 #include "ksvscopechasettings.h"
 #include "namedwidget.h"
+#include "scoperecordingfile.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -30,6 +31,8 @@ const QStringList LowerItems = {"0", "-10", "-20", "-25", "-50", "-75", "-100"};
 const QStringList UpperItems = {"0", "10", "20", "25", "50", "75", "100", "200", "500", "1000", "2000", "5000"};
 const QStringList TimeScaleItems = {"100", "200", "500", "1000", "2000", "5000", "10000"};
 constexpr int LimitRange = 30000;
+// The longest time scale a trace read from a file gets: ten minutes across the grid.
+constexpr int MaxTraceTimeScale = 60000;
 // Frame periods of the picture: as designed, and with the display option "Smooth" (25 frames/s).
 constexpr int DesignRefreshMs = 250;
 constexpr int SmoothRefreshMs = 40;
@@ -178,6 +181,7 @@ QWidget *TScopeSettingsColumn::CreateTriggerGroup()
     connect(FTrigPre, &QSpinBox::valueChanged, this, &TScopeSettingsColumn::ApplyTrigger);
     connect(FBtnArm, &QPushButton::clicked, this, &TScopeSettingsColumn::BtnArmClick);
     FScope->OnTriggerCaptured = [this](bool stopped) { TriggerCaptured(stopped); };
+    FScope->OnTraceEnded = [this] { TraceEnded(); };
 
     auto *layout = new QGridLayout(group);
     layout->setContentsMargins(4, 2, 4, 2);
@@ -255,6 +259,8 @@ void TScopeSettingsColumn::KSVScopeProcessDataChanged(const QStringList &Process
         combo->setCurrentIndex(0);
     }
     FScopeSignalNames = ProcessPara;
+    if (FScope->ShowsTrace())
+        FSignalTextsBeforeTrace = QStringList(int(FSignal.size()), NoSignal);
 }
 
 // The list offers every process value not shown on a channel (this one included), so a value
@@ -284,9 +290,93 @@ void TScopeSettingsColumn::CBChCustSignalChange(int Channel)
         combo->setEditText(NoSignal);
     }
     const QString text = combo->currentText();
+    if (FScope->ShowsTrace())
+        FSignalTextsBeforeTrace[Channel - 1] = text; // chosen for sampling again
     const bool known = FScopeSignalNames.contains(text);
     FScope->Channel(Channel)->SetSignal(known ? text : QString());
     ResetRange(Channel - 1);
+}
+
+// --- a trace read from a file --------------------------------------------------------------
+
+void TScopeSettingsColumn::ShowTrace(const TScopeRecordingFile &Trace)
+{
+    if (FScope->RunScope())
+        BtnStopClick();
+    if (!FScope->ShowsTrace())
+        FSignalTextsBeforeTrace = SignalTexts();
+    FitTimeScale(Trace.DurationMs());
+    FScope->ShowTrace(Trace);
+    for (int n = 1; n <= 4; ++n) {
+        const QString name = FScope->Channel(n)->Signal();
+        const QSignalBlocker quiet(FSignal[size_t(n - 1)]);
+        FSignal[size_t(n - 1)]->setEditText(name.isEmpty() ? NoSignal : name);
+    }
+    for (const TRecordedChannel &channel : Trace.Channels()) {
+        const auto [low, high] = std::minmax_element(
+            channel.Samples.begin(), channel.Samples.end(),
+            [](const TRecordedSample &a, const TRecordedSample &b) { return a.Value < b.Value; });
+        const int factor = std::max(1, FScope->PaintThread().ChannelCompFactor(channel.Number - 1));
+        FitRange(channel.Number, low->Value / factor, high->Value / factor);
+    }
+}
+
+void TScopeSettingsColumn::TraceEnded()
+{
+    for (int i = 0; i < FSignalTextsBeforeTrace.size() && i < int(FSignal.size()); ++i) {
+        const QSignalBlocker quiet(FSignal[size_t(i)]);
+        FSignal[size_t(i)]->setEditText(FSignalTextsBeforeTrace[i]);
+    }
+    if (OnTraceEnded)
+        OnTraceEnded();
+}
+
+// The shortest time scale of the list whose ten divisions hold the trace; a longer trace gets
+// whole seconds per division, up to the longest.
+void TScopeSettingsColumn::FitTimeScale(double DurationMs)
+{
+    int scale = 0;
+    for (const QString &item : TimeScaleItems)
+        if (scale == 0 && 10.0 * item.toInt() >= DurationMs)
+            scale = item.toInt();
+    if (scale == 0)
+        scale = int(std::min(std::ceil(DurationMs / 10000.0) * 1000.0, double(MaxTraceTimeScale)));
+    {
+        const QSignalBlocker quiet(FTimeScale);
+        const int item = FTimeScale->findText(QString::number(scale));
+        if (item >= 0)
+            FTimeScale->setCurrentIndex(item);
+        else
+            FTimeScale->setEditText(QString::number(scale));
+    }
+    FScope->SetTimeScalePerDiv(uint16_t(scale));
+    if (OnTimeScaleChanged)
+        OnTimeScaleChanged();
+}
+
+// The narrowest pair of list limits that holds Low ... High, or the widest.
+void TScopeSettingsColumn::FitRange(int Channel, double Low, double High)
+{
+    const size_t n = size_t(Channel - 1);
+    QString lower = LowerItems.last();
+    for (auto item = LowerItems.rbegin(); item != LowerItems.rend(); ++item)
+        if (item->toInt() <= Low)
+            lower = *item;
+    QString upper = UpperItems.last();
+    for (auto item = UpperItems.rbegin(); item != UpperItems.rend(); ++item)
+        if (item->toInt() >= High && item->toInt() >= lower.toInt() + 10)
+            upper = *item;
+    {
+        const QSignalBlocker quietMin(FMin[n]);
+        const QSignalBlocker quietMax(FMax[n]);
+        FMin[n]->setCurrentIndex(FMin[n]->findText(lower));
+        FMax[n]->setCurrentIndex(FMax[n]->findText(upper));
+    }
+    FGoodMin[n] = lower;
+    FGoodMax[n] = upper;
+    TKSVSCopeChaSettings *settings = FScope->Channel(Channel);
+    settings->SetYScalePerDiv(int(std::trunc((upper.toInt() - lower.toInt()) / 10.0 + 0.5)));
+    settings->SetYZeroOffset(std::abs(lower.toInt()));
 }
 
 // --- limits and time scale --------------------------------------------------------------

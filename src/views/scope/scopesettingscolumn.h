@@ -14,6 +14,7 @@ class QSpinBox;
 class TDropDownComboBox;
 class TKSV500OptionsDlg;
 class TKSVScope;
+class TScopeRecordingFile;
 
 // The settings column of the Scope page ("Customer"): per channel the signal and the lower and
 // upper limit, the time scale, Start and Stop, and the recording file button. It sets the scope's
@@ -34,7 +35,13 @@ public:
     // The time scale changed: the cursor read-outs follow.
     std::function<void()> OnTimeScaleChanged;
 
+    // The review of a trace read from a file ended (sampling again, or the page left).
+    std::function<void()> OnTraceEnded;
+
     void KSVScopeProcessDataChanged(const QStringList &ProcessPara);
+    // A trace read from a file, shown in the stopped scope: the signal boxes show its names, the
+    // time scale and the ranges take in all of it. The boxes get their signals back at its end.
+    void ShowTrace(const TScopeRecordingFile &Trace);
     // Every channel back to the range 0 ... 100.
     void ResetRanges();
     void ApplyScopeSettings();
@@ -68,6 +75,9 @@ private:
     bool CheckTimeGrid();
     void ResetRange(int Channel);
     void SetShapeColor(int Channel);
+    void FitTimeScale(double DurationMs);
+    void FitRange(int Channel, double Low, double High);
+    void TraceEnded();
 
     TKSVScope *FScope;
     const TKSV500OptionsDlg *FOptions = nullptr;
@@ -91,4 +101,5 @@ private:
     QComboBox *FTrigMode = nullptr;
     QPushButton *FBtnArm = nullptr;
     QLabel *FTrigState = nullptr;
+    QStringList FSignalTextsBeforeTrace; // the boxes' texts while a trace is shown
 };
