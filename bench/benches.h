@@ -12,3 +12,5 @@ void ScopeFrameBench();
 void ScopePathBench();
 // The module behind ser2net over RFC 2217 beside the same module on a local line.
 void NetPortBench();
+// A .par file into the module at 9600 bit/s: the main window's import against ksvctl restore.
+void ImportBench();

@@ -1,4 +1,4 @@
-// ksvbench [identify] [monitor] [scope] [cpu] [page] [firmware] [scopeframe] [scopepath] [netport]: the
+// ksvbench [identify] [monitor] [scope] [cpu] [page] [firmware] [scopeframe] [scopepath] [netport] [import]: the
 // benchmarks named, or all of them.
 // The simulator paces its bytes at wire time unless KSVBENCH_NO_PACING is set.
 #include "benches.h"
@@ -34,12 +34,13 @@ int main(int argc, char **argv)
         {"identify", IdentifyBench}, {"monitor", MonitorPassBench}, {"scope", ScopePassBench},
         {"cpu", MonitorCpuBench},    {"page", MonitorPageBench}, {"firmware", FirmwareBench},
         {"scopeframe", ScopeFrameBench}, {"scopepath", ScopePathBench}, {"netport", NetPortBench},
+        {"import", ImportBench},
     };
     const QStringList chosen = app.arguments().mid(1);
     for (const QString &name : chosen)
         if (std::find_if(benches.begin(), benches.end(), [&](const auto &b) { return b.first == name; }) == benches.end()) {
             std::fprintf(stderr, "usage: ksvbench [identify] [monitor] [scope] [cpu] [page] [firmware] [scopeframe] "
-                                 "[scopepath] [netport]\n");
+                                 "[scopepath] [netport] [import]\n");
             return 2;
         }
     for (const auto &[name, run] : benches) {

@@ -132,6 +132,7 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     };
     FParamFileActions->OnOfflineDataLoaded = [this] { OfflineDataLoaded(); };
     FParamFileActions->OnNotice = [this](const QString &text) { ShowNotice(text); };
+    FParamFileActions->OnImportRunning = [this](bool running) { FServeInput = running; };
     FParameterPanel->Connect(FParamFileActions);
     FTerminalPanel->Connect(FParamFileActions);
     FParamCompareActions = new TParamCompareActions(FKSVModProt.get(), FKSVParamList.get(), FParamFileActions, this);
@@ -310,7 +311,7 @@ bool TKSVMainForm::SpaceKeyFilter(QObject *Watched, QEvent *Event)
 // input waits until the operation is over (the engine skips polls that fall due meanwhile).
 void TKSVMainForm::ShowProgress(const QString &What, int Done)
 {
-    QString text = What + QStringLiteral("\u2026");
+    QString text = Done < 0 ? What : What + QStringLiteral("\u2026");
     if (What == QLatin1String("Reading module description"))
         text += QStringLiteral(" %1 lines").arg(Done);
     else if (Done > 0)
@@ -320,7 +321,8 @@ void TKSVMainForm::ShowProgress(const QString &What, int Done)
     if (FInProgressEvents)
         return;
     FInProgressEvents = true;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // An import keeps input away from the window itself, so it need not be held back.
+    QCoreApplication::processEvents(FServeInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     FInProgressEvents = false;
 }
 

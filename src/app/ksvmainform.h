@@ -314,6 +314,7 @@ private:
     QString FTerminalFileName; // the file last opened on the Terminal page
     int FScopeSamplePeriodMs = 0;
     bool FInProgressEvents = false;
+    bool FServeInput = false; // a parameter import runs: progress lets input through
     QList<QCheckBox *> FDigitalInputBoxes;
     QList<QLineEdit *> FAnalogInputEdits;
     QList<TosNamedLed *> FStatusLeds;

@@ -136,6 +136,8 @@ public:
     // whose transaction failed, in the order tried (values never sent after the link was lost
     // included).
     QStringList NotWritten() const { return FNotWritten; }
+    // What the last .par download wrote and the module confirmed, by name, in the order written.
+    QStringList Written() const { return FWritten; }
     // Several transactions in a row went unanswered, or the port was lost.
     bool LinkLost() const { return FPortLost || FSilentTransactions >= LinkLostSilences; }
     // The device vanished or hung up during a transaction (a USB adapter pulled out): the
@@ -154,7 +156,10 @@ public:
     bool SaveCmdListFile(const QString &Path);
 
     // Legacy parameter file (ksvmodcommprot_parafile.cpp). Codes as for the command-list file,
-    // 3 meaning another module type, 5 written only in part.
+    // 3 meaning another module type, 5 written only in part. Each command is written once,
+    // a curve with all its points from the file; re-reads of all values that written values'
+    // group bits ask for are merged into one after the run (an identification still runs at
+    // once). Progress: "Writing 12 of 30: NAME" before each value.
     int DownloadParaFile(const QString &Path, bool IgnoreIdMismatch);
     bool SaveParaFile(const QString &Path);
 
@@ -177,9 +182,10 @@ private:
 public:
 
     // Progress of long operations: what is being done and how far (lines received, values
-    // read). Optional; it changes no exchange. The handler may spin the event loop to keep the
-    // window painted: a monitor poll or received-byte notification delivered meanwhile is
-    // skipped, so no exchange ever starts inside another operation.
+    // read); Done < 0: What is the whole text, count included. Optional; it changes no
+    // exchange. The handler may spin the event loop to keep the window painted: a monitor
+    // poll or received-byte notification delivered meanwhile is skipped, so no exchange ever
+    // starts inside another operation.
     std::function<void(const QString &What, int Done)> OnProgress;
 
     // The monitor interval for the current list and rate: 320 ms, or 500 ms with more than ten
@@ -270,6 +276,9 @@ private:
     bool SendCurve(TModCCParaCmd *Curve, bool &Refused);
     void ForgetLists();
     void NoteNotWritten(const QString &Name);
+    void ApplyGroupEffects(uint16_t Groups, uint16_t Code);
+    bool RunDeferredRereads();
+    bool WriteParaGroups(const QStringList &Lines, QStringList &ErrList);
     void AssignListsToViews();
     bool RunMemoryCommand(const QString &Word, const QString &Sent, int TimeoutMs, bool ReadAllAfter);
     void ReportProgress(const QString &What, int Done);
@@ -336,6 +345,11 @@ private:
     // What the traced exchange under way has received (with the transaction lock held).
     QByteArray FTraceRx;
     QStringList FNotWritten;
+    QStringList FWritten;
+    // During a .par download: re-reads the group bits asked for, done once after the run.
+    bool FDeferRereads = false;
+    bool FRereadPending = false;
+    bool FRegridPending = false;
     // Transactions without an answer since the last one that had one.
     std::atomic<int> FSilentTransactions{0};
     // The module answered the last WritePara with "command error".

@@ -17,6 +17,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 constexpr int ParaTimeoutMs = 2000;
@@ -166,20 +168,44 @@ bool TKSVModCommProt::WritePara(TModCtrlCommand *Cmd)
         result = !FWriteRefused;
     const uint16_t groups = Cmd->GCode; // Cmd may be freed by a new identification below
     uint16_t code = 0;
-    if (ReadAccessCode(code) && result) {
-        const bool newTab = groups & (1u << 0);
-        const bool newData = groups & (1u << 1);
-        if (newTab && newData) {
-            QString modId;
-            Identify(modId);
-        } else if (newData) {
-            ReadAllParaValues();
-        } else if (newTab && FParameterList) {
-            RebuildGrid(code);
-            ReadAllParaValues();
-        }
-    }
+    if (ReadAccessCode(code) && result)
+        ApplyGroupEffects(groups, code);
     return result;
+}
+
+// Bit 0 (new table) and bit 1 (new data) of a written value's groups: both identify the module
+// again at once, since that changes the list being written. Either alone reads all values
+// again, or, while a download defers them, marks that read for the end of the run.
+void TKSVModCommProt::ApplyGroupEffects(uint16_t Groups, uint16_t Code)
+{
+    const bool newTab = Groups & (1u << 0);
+    const bool newData = Groups & (1u << 1);
+    if (newTab && newData) {
+        QString modId;
+        Identify(modId);
+        FRereadPending = FRegridPending = false; // the identification read every value
+    } else if (FDeferRereads && (newData || (newTab && FParameterList))) {
+        FRereadPending = true;
+        FRegridPending = FRegridPending || newTab;
+    } else if (newData) {
+        ReadAllParaValues();
+    } else if (newTab && FParameterList) {
+        RebuildGrid(Code);
+        ReadAllParaValues();
+    }
+}
+
+// The one re-read a download deferred, with the grid rebuilt first when a value asked for it.
+bool TKSVModCommProt::RunDeferredRereads()
+{
+    FDeferRereads = false;
+    if (!FRereadPending)
+        return true;
+    FRereadPending = false;
+    uint16_t code = 0;
+    if (std::exchange(FRegridPending, false) && FParameterList && ReadAccessCode(code))
+        RebuildGrid(code);
+    return FCmdListValid && ReadAllParaValues();
 }
 
 // The module takes the points from the top down, the positive half first; a blank precedes the CR.

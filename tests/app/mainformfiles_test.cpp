@@ -6,7 +6,7 @@
 
 namespace {
 
-class MainFormFilesTest : public MainFormFixture, public ::testing::WithParamInterface<const char *> {
+class MainFormFilesFixture : public MainFormFixture {
 protected:
     QPushButton *ParameterPageButton(const char *name) const
     {
@@ -23,6 +23,8 @@ protected:
         ASSERT_EQ(ModuleValue(name), value);
     }
 };
+
+class MainFormFilesTest : public MainFormFilesFixture, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(MainFormFilesTest, ExportedSetGoesBackIntoTheModule)
 {
@@ -52,6 +54,44 @@ TEST_P(MainFormFilesTest, ExportedSetGoesBackIntoTheModule)
 
 INSTANTIATE_TEST_SUITE_P(Formats, MainFormFilesTest, ::testing::Values("set.ksv", "set.par"),
                          [](const auto &info) { return QString::fromLatin1(info.param).section('.', 1).toStdString(); });
+
+using ParImportTest = MainFormFilesFixture;
+
+// The status bar names each value as it goes out; a shortcut pressed meanwhile (Ctrl+A would
+// close the port) reaches nothing; the status bar ends with the summary.
+TEST_F(ParImportTest, ShowsProgressDropsInputToTheWindowAndEndsWithASummary)
+{
+    Open();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndIdentify());
+    const QString file = FilePath("set.par");
+    ASSERT_TRUE(Engine()->SaveParaFile(file));
+    const QString ramp = ModuleValue("RA_UP");
+    SetInModule("RA_UP", "55");
+    auto *label = Find<QLabel>("LabelProgress");
+    QStringList shown;
+    const auto windowProgress = Engine()->OnProgress;
+    Engine()->OnProgress = [&](const QString &what, int done) {
+        windowProgress(what, done);
+        if (done >= 0)
+            return;
+        shown << label->text();
+        if (shown.size() == 3)
+            Keys("Ctrl+A");
+    };
+    ChosenFiles.push_back(file);
+    ParameterPageButton("BBtnDownload")->click();
+    Engine()->OnProgress = windowProgress;
+
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    EXPECT_EQ(Panel(0), "port open");
+    EXPECT_EQ(ModuleValue("RA_UP"), ramp);
+    const qsizetype total = Engine()->Written().size();
+    ASSERT_GT(total, 0);
+    ASSERT_EQ(shown.size(), 2 * total) << "the import runs twice";
+    EXPECT_EQ(shown.first(), QString("Writing 1 of %1: SENS").arg(total));
+    EXPECT_EQ(shown.last(), QString("Writing %1 of %1: %2").arg(total).arg(Engine()->Written().last()));
+    EXPECT_EQ(label->text(), QString("Import: %1 values written").arg(total));
+}
 
 // Two modules identified one after the other, saved into one offline file.
 class TwoModulesFileTest : public MainFormFixture {

@@ -1,13 +1,17 @@
 #include "ksvmodcommprot.h"
+#include "ksvparamlistintf.h"
 #include "modccparacmd.h"
 #include "modcommandlist.h"
 #include "modnumparacmd.h"
 #include "modtextparacmd.h"
 #include "modulesimulator.h"
+#include "simlog.h"
+#include "simmodule.h"
 #include "ptypeer.h"
 #include "simulatedengine.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -195,7 +199,7 @@ TEST_F(ParaFileEngineTest, BlockLinesAreWrittenOneByOneAndUnknownNamesReported)
     const QList<QByteArray> log = module.TakeLog();
     EXPECT_EQ(WithWord(log, "P1 "), QList<QByteArray>{"P1 200"});
     EXPECT_EQ(WithWord(log, "T1 "), QList<QByteArray>{"T1 OFF"});
-    EXPECT_EQ(WithWord(log, "CC:5 ").size(), 2) << "the whole curve goes out for each of its lines";
+    EXPECT_EQ(WithWord(log, "CC:5 ").size(), 1) << "the curve goes out once, with all its lines applied";
     EXPECT_TRUE(WithWord(log, "XYZ").isEmpty());
     EXPECT_EQ(module.Value("P1"), "200");
     EXPECT_EQ(Cmd<TModNumParaCmd>("P1")->Val, 200);
@@ -296,6 +300,56 @@ TEST(ParaFileSimulator, ReloadingASavedFileRestoresTheModuleSet)
     ASSERT_TRUE(rampUp && curve);
     EXPECT_EQ(rampUp->Val, 500);
     EXPECT_EQ(curve->GetPoint(5), point5);
+    engine.Disconnect();
+    module.sim.Stop();
+}
+
+// The demo module's file holds values whose groups ask for a new identification (APP), a new
+// table (EXPERT) and all values again (FSCALE, which sets P_WARN): every value goes out once,
+// the curve once with its 21 points, and the whole table is read twice (the identification
+// APP asks for and one merged re-read after the run), not once per value or curve line.
+TEST(ParaFileSimulator, ImportWritesEachValueOnceAndRereadsTheTableOnceAfterTheRun)
+{
+    struct CountingGrid : TKSVParamListIntf {
+        void BuildRows(TModCommandList *, int) override { ++Builds; }
+        void SetOnCmdSendRequest(TCmdSendRequestEvent) override {}
+        int Builds = 0;
+    } grid;
+    QTemporaryDir dir;
+    SimulatedEngine module;
+    TKSVModCommProt &engine = module.engine;
+    engine.SetParameterList(&grid);
+    ASSERT_NO_FATAL_FAILURE(module.Identify());
+    const QString path = dir.filePath("set.par");
+    ASSERT_TRUE(engine.SaveParaFile(path));
+    QString answer;
+    ASSERT_TRUE(engine.SendCmd("FSCALE 100\r", "FSCALE", 2000, answer));
+    ASSERT_EQ(module.sim.Module().Value("P_WARN"), QStringList{"900"});
+    QStringList progress;
+    engine.OnProgress = [&](const QString &what, int done) {
+        if (done < 0)
+            progress << what;
+    };
+    module.sim.Log().Clear();
+    grid.Builds = 0;
+
+    EXPECT_EQ(engine.DownloadParaFile(path, false), 0);
+    const QStringList log = module.sim.Log().Commands();
+    EXPECT_EQ(log.filter(QRegularExpression("^CC:0 ")).size(), 1) << "the curve is written once";
+    EXPECT_EQ(log.filter(QRegularExpression("^CC:0$")).size(), 3) << "its read-back and two table reads";
+    EXPECT_EQ(log.filter(QRegularExpression("^P_WARN$")).size(), 2) << "two table reads";
+    EXPECT_EQ(grid.Builds, 2) << "the identification's and the one after the run";
+    auto *warn = module.Find<TModNumParaCmd>("P_WARN");
+    ASSERT_TRUE(warn);
+    EXPECT_EQ(warn->Val, 2250) << "the module's final values are read and shown";
+
+    const QStringList written = engine.Written();
+    ASSERT_EQ(progress.size(), written.size());
+    EXPECT_EQ(written.count("CC"), 1);
+    EXPECT_TRUE(written.contains("FSCALE") && !written.contains("P_WARN")) << "read-only values are not sent";
+    for (int i = 0; i < progress.size(); ++i)
+        EXPECT_EQ(progress[i], QString("Writing %1 of %2: %3").arg(i + 1).arg(written.size()).arg(written[i]));
+    engine.SetParameterList(nullptr);
     engine.Disconnect();
     module.sim.Stop();
 }

@@ -4,6 +4,7 @@
 
 #include "appinikeys.h"
 #include "busycursor.h"
+#include "importinputfilter.h"
 #include "ksvmodcommprot.h"
 #include "modulidseldlg.h"
 #include "osapplini.h"
@@ -18,6 +19,7 @@
 #include <QWidget>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -155,6 +157,8 @@ void TParamFileActions::BBtnDownloadClick()
         StoreParaFileDir(file);
     }
     RequestIdentify();
+    if (!FImportSummary.isEmpty() && OnNotice)
+        OnNotice(std::exchange(FImportSummary, QString()));
 }
 
 // Both downloads run twice in succession, the second settling values whose limits or
@@ -184,16 +188,43 @@ void TParamFileActions::ReportNotWritten()
     Fail(text);
 }
 
+// The window's progress lets input through between two values; none of it reaches the window.
+int TParamFileActions::RunImport(const std::function<int()> &Download)
+{
+    TImportInputFilter filter(FWindow);
+    if (OnImportRunning)
+        OnImportRunning(true);
+    const int result = Download();
+    if (OnImportRunning)
+        OnImportRunning(false);
+    return result;
+}
+
+// "Import: 28 values written, 2 not written: RA_UP, CC" for the status bar.
+QString TParamFileActions::ImportSummary() const
+{
+    const QStringList notWritten = FEngine->NotWritten();
+    const int written = int(FEngine->Written().size());
+    QString text = written == 1 ? QStringLiteral("Import: 1 value written")
+                                : QStringLiteral("Import: %1 values written").arg(written);
+    if (!notWritten.isEmpty())
+        text += QStringLiteral(", %1 not written: %2").arg(notWritten.size()).arg(notWritten.join(QStringLiteral(", ")));
+    return text;
+}
+
 void TParamFileActions::DownloadParFile(const QString &FileName)
 {
-    int result = RunDownloadTwice([&] { return FEngine->DownloadParaFile(FileName, false); });
+    int result =
+        RunImport([&] { return RunDownloadTwice([&] { return FEngine->DownloadParaFile(FileName, false); }); });
     if (result == DownloadOtherModule &&
         Message(QStringLiteral("The selected file is not 100 % compatible to the identified module (please "
                                "check it after loading! Do you want to load it?"),
                 mkWarning, mbYes | mbNo) == mrYes) {
         TBusyCursor busy;
-        result = FEngine->DownloadParaFile(FileName, true);
+        result = RunImport([&] { return FEngine->DownloadParaFile(FileName, true); });
     }
+    if (result == 0 || result == DownloadPartial)
+        FImportSummary = ImportSummary();
     if (result == DownloadNoCmdList)
         Fail(QStringLiteral("It was no modul identified!"));
     else if (result == DownloadUnusable)

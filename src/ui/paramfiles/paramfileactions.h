@@ -68,8 +68,11 @@ public:
     std::function<void()> OnOfflineDataLoaded;               // enable monitor, scope and print
     // Shows a file in the document viewer; without one the desktop's viewer opens it.
     std::function<void(const QString &FileName)> OnShowDocument;
-    // A line for the status bar (a value the module did not take).
+    // A line for the status bar (a value the module did not take, the summary of an import).
     std::function<void(const QString &Text)> OnNotice;
+    // A .par import starts (true) or ends: meanwhile the window's progress may let input
+    // through, which a filter keeps away from the window's controls.
+    std::function<void(bool Running)> OnImportRunning;
 
 private:
     QString ChooseFile(TFileChoice::TKind Kind, const QString &PairFilter, int FilterIndex) const;
@@ -83,7 +86,9 @@ private:
     void DownloadParFile(const QString &FileName);
     void DownloadKsvFile(const QString &FileName);
     int RunDownloadTwice(const std::function<int()> &Download);
+    int RunImport(const std::function<int()> &Download);
     void ReportNotWritten();
+    QString ImportSummary() const;
     bool SaveFile(const QString &FileName);
     void ReportSaveError(const QString &FileName);
     void ShowDocument(const QString &FileName);
@@ -94,4 +99,5 @@ private:
     QPointer<TModulIdSelDlg> FModulIdSelDlg;
     QList<QPointer<QAbstractButton>> FModeButtons;
     bool FEventsAttached = false;
+    QString FImportSummary; // shown once the module has been identified again
 };
