@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -132,6 +133,7 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     };
     FParamFileActions->OnOfflineDataLoaded = [this] { OfflineDataLoaded(); };
     FParamFileActions->OnNotice = [this](const QString &text) { ShowNotice(text); };
+    FParamFileActions->OnOfflineStateChanged = [this] { ShowOfflineState(); };
     FParameterPanel->Connect(FParamFileActions);
     FTerminalPanel->Connect(FParamFileActions);
     FParamCompareActions = new TParamCompareActions(FKSVModProt.get(), FKSVParamList.get(), FParamFileActions, this);
@@ -269,6 +271,10 @@ void TKSVMainForm::closeEvent(QCloseEvent *Event)
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
+    if (!FParamFileActions->AskToSaveOfflineEdits()) {
+        Event->ignore();
+        return;
+    }
     StopScopeTimer();
     FKSVModProt->SetOperatingMode(cmIdle);
     ReleaseRemoteControl();
@@ -328,6 +334,17 @@ void TKSVMainForm::ShowNotice(const QString &Text)
 {
     FProgressClear->stop();
     LabelProgress->setText(Text);
+}
+
+void TKSVMainForm::ShowOfflineState()
+{
+    const QString file = FKSVModProt->OfflineFile();
+    const bool offline = !file.isEmpty() && FKSVModProt->CmdListValid() && !FKSVModProt->PortOpen();
+    const QString label = offline ? QStringLiteral("offline: ") + QFileInfo(file).fileName() : QString();
+    SBarOffline->setText(label);
+    SBarOffline->setToolTip(offline ? QDir::toNativeSeparators(file) : QString());
+    SBarOffline->setVisible(offline);
+    setWindowTitle(offline ? label + QStringLiteral(" - ") + FBrandCaption : FBrandCaption);
 }
 
 void TKSVMainForm::EndProgress()

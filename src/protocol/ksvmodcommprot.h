@@ -152,6 +152,13 @@ public:
     bool LoadOfflineCmdList(const QString &Path);
     int DownloadCmdListFile(const QString &Path);
     bool SaveCmdListFile(const QString &Path);
+    // The .ksv file the lists were loaded from as offline data (after a save into another .ksv
+    // file, that file); empty while the lists describe a module or nothing.
+    QString OfflineFile() const { return FOfflineFile; }
+    // Offline data changed (edited or imported into) since it was loaded or last saved to a .ksv file.
+    bool OfflineEdited() const { return !FOfflineFile.isEmpty() && FOfflineEdited; }
+    // Called wherever a value of offline data changes.
+    void NoteOfflineEdit() { FOfflineEdited = !FOfflineFile.isEmpty(); }
 
     // Legacy parameter file (ksvmodcommprot_parafile.cpp). Codes as for the command-list file,
     // 3 meaning another module type, 5 written only in part.
@@ -332,6 +339,8 @@ private:
     TIdentifyFailure FIdentifyFailure = ifNone;
     std::atomic<uint64_t> FBytesReceived{0}; // every byte read from the port, for telling silence from noise
     QString FFileError;
+    QString FOfflineFile;
+    bool FOfflineEdited = false;
     std::unique_ptr<TProtocolTrace> FTrace;
     // What the traced exchange under way has received (with the transaction lock held).
     QByteArray FTraceRx;

@@ -96,8 +96,10 @@ int TKSVModCommProt::DownloadParaFile(const QString &Path, bool IgnoreIdMismatch
             // Read-only values in the file are not sent and not missed.
             const QString cmdName = cmd->Name; // a new identification may free cmd
             const bool sendable = WritableCmd(cmd);
-            if (offline)
+            if (offline) {
                 cmd->Changed();
+                NoteOfflineEdit();
+            }
             else if ((LinkLost() || !PortOpen() || !WritePara(cmd)) && sendable)
                 NoteNotWritten(cmdName);
         }

@@ -224,6 +224,7 @@ void TKSVModCommProt::HandleCmdSendRequest(TModCtrlCommand *Cmd)
         return;
     if (!FPort->Connected()) {
         Cmd->Changed();
+        NoteOfflineEdit();
         return;
     }
     const QString name = Cmd->Name; // Cmd may be freed by a new identification

@@ -193,6 +193,7 @@ bool TParamCompareActions::WriteFileValue(const TParamDiff &Diff)
         ApplyValues(cmd, items);
     if (!FEngine->PortOpen()) {
         cmd->Changed(); // offline data: the value is only kept and shown
+        FEngine->NoteOfflineEdit();
         return true;
     }
     if (FEngine->WritePara(cmd))

@@ -120,6 +120,7 @@ void TParamFileActions::BBtnUploadClick()
         return;
     }
     StoreParaFileDir(file);
+    NotifyOfflineState();
     Inform(QStringLiteral("Data saved in \"") + file + QLatin1Char('"'));
 }
 
@@ -248,6 +249,8 @@ void TParamFileActions::MMILoadOfflineCmdListClick()
 
 bool TParamFileActions::LoadOfflineCmdList(const QString &file)
 {
+    if (!AskToSaveOfflineEdits())
+        return false;
     bool loaded = false;
     {
         TBusyCursor busy;
@@ -258,6 +261,7 @@ bool TParamFileActions::LoadOfflineCmdList(const QString &file)
     if (loaded && OnOfflineDataLoaded)
         OnOfflineDataLoaded();
     StoreParaFileDir(file);
+    NotifyOfflineState();
     return loaded;
 }
 
@@ -276,7 +280,43 @@ void TParamFileActions::MMISaveCmdListClick()
         return;
     }
     StoreParaFileDir(file);
+    NotifyOfflineState();
     Inform(QStringLiteral("Data saved in \"") + file + QLatin1Char('"'));
+}
+
+bool TParamFileActions::AskToSaveOfflineEdits()
+{
+    if (!FEngine->OfflineEdited())
+        return true;
+    const QString file = FEngine->OfflineFile();
+    const int answer = Message(QStringLiteral("The offline data has unsaved changes. Save them to \"%1\"?")
+                                   .arg(QDir::toNativeSeparators(file)),
+                               mkConfirmation, mbYes | mbNo | mbCancel, mbYes);
+    if (answer == mrNo)
+        return true;
+    if (answer != mrYes)
+        return false;
+    bool saved = false;
+    {
+        TBusyCursor busy;
+        FSavingBack = true;
+        saved = FEngine->SaveCmdListFile(file);
+        FSavingBack = false;
+    }
+    if (!saved) {
+        const QString reason = FEngine->FileError();
+        Fail(QStringLiteral("The changes could not be saved to \"%1\".").arg(QDir::toNativeSeparators(file)) +
+             (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+        return false;
+    }
+    NotifyOfflineState();
+    return true;
+}
+
+void TParamFileActions::NotifyOfflineState()
+{
+    if (OnOfflineStateChanged)
+        OnOfflineStateChanged();
 }
 
 void TParamFileActions::MMIViewKSVFileClick()

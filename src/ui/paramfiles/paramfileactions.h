@@ -49,6 +49,10 @@ public:
     bool LoadOfflineCmdList(const QString &file);
     void MMISaveCmdListClick();
     void MMIViewKSVFileClick();
+    // Before offline data with unsaved edits is replaced or the window closes: asks whether to
+    // save them into their file. True when the caller may go on (nothing to save, saved, or
+    // discarded on No); false on Cancel or when the save failed.
+    bool AskToSaveOfflineEdits();
 
     // The engine's events (installed by AttachEngineEvents).
     void KSVModProtInfoMsg(TKSVModCommProt *Sender, TKSVCommProtMsgKind Kind, int &Result);
@@ -70,6 +74,8 @@ public:
     std::function<void(const QString &FileName)> OnShowDocument;
     // A line for the status bar (a value the module did not take).
     std::function<void(const QString &Text)> OnNotice;
+    // Offline data was loaded, saved into a file or given up.
+    std::function<void()> OnOfflineStateChanged;
 
 private:
     QString ChooseFile(TFileChoice::TKind Kind, const QString &PairFilter, int FilterIndex) const;
@@ -87,6 +93,7 @@ private:
     bool SaveFile(const QString &FileName);
     void ReportSaveError(const QString &FileName);
     void ShowDocument(const QString &FileName);
+    void NotifyOfflineState();
 
     QPointer<TKSVModCommProt> FEngine;
     TosApplIni *FApplIni;
@@ -94,4 +101,6 @@ private:
     QPointer<TModulIdSelDlg> FModulIdSelDlg;
     QList<QPointer<QAbstractButton>> FModeButtons;
     bool FEventsAttached = false;
+    // Saving offline data back into its own file: the user agreed to replace it already.
+    bool FSavingBack = false;
 };

@@ -73,6 +73,10 @@ void TParamFileActions::KSVModProtInfoMsg(TKSVModCommProt *, TKSVCommProtMsgKind
                          mkError, mbOK | mbCancel);
         break;
     case cpmkImpFktOverWriteQuestion:
+        if (FSavingBack) {
+            Result = mrOk;
+            break;
+        }
         Result = Message(QStringLiteral("Do you want to overwrite the existing data for the module: ") +
                              FEngine->ModId() + QStringLiteral(" ?"),
                          mkWarning, mbOK | mbCancel);
