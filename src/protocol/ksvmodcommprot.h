@@ -50,6 +50,7 @@ public:
     // Refused: the module answered "command error" and kept its value; otherwise the
     // transaction failed.
     using TParaWriteErrorEvent = std::function<void(TKSVModCommProt *sender, const QString &name, bool refused)>;
+    using TCmdRunEvent = std::function<void(TKSVModCommProt *sender, const QString &name, TCmdRunResult result)>;
 
     explicit TKSVModCommProt(QObject *owner = nullptr);
     ~TKSVModCommProt() override;
@@ -124,6 +125,8 @@ public:
     bool WritePara(TModCtrlCommand *Cmd);
     bool RefreshParaView();
     void HandleCmdSendRequest(TModCtrlCommand *Cmd);
+    // An action row: the command goes to the module, never only into offline data.
+    TCmdRunResult RunActionCmd(TModCtrlCommand *Cmd);
 
     // Parameter-set commands (ksvmodcommprot_sets.cpp).
     bool SaveParameters();
@@ -255,6 +258,8 @@ public:
     TCommProtMsgInfoEvent OnInfoMsg;
     // A value edited in the grid did not reach the module.
     TParaWriteErrorEvent OnParaWriteError;
+    // An action row the grid asked to run has run, or not.
+    TCmdRunEvent OnCmdRun;
     // The port was lost (see PortLost); delivered later through the event loop of the
     // engine's thread, never inside the transaction that noticed it.
     std::function<void(TKSVModCommProt *sender)> OnPortLost;

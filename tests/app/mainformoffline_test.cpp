@@ -3,6 +3,7 @@
 #include "mainformfixture.h"
 #include "ui/params/paramstestutil.h"
 
+#include <QDate>
 #include <QMenu>
 #include <QRegularExpression>
 
@@ -76,8 +77,12 @@ TEST_F(MainFormOfflineTest, TitleAndStatusBarNameTheOfflineFile)
     EXPECT_TRUE(OfflineLabel()->isVisible());
     EXPECT_EQ(OfflineLabel()->text(), "offline: set.ksv");
 
-    // Saved into another file, the data is that file's from now on.
+    // Saved into another file, the data is that file's from now on. The name proposed is the
+    // module type's and the date's.
+    Choices.clear();
     SaveOfflineData(FilePath("copy.ksv"));
+    ASSERT_EQ(Choices.size(), 1);
+    EXPECT_EQ(Choices[0].FileName, "DEMO500-" + QDate::currentDate().toString("yyyyMMdd") + ".ksv");
     EXPECT_EQ(OfflineLabel()->text(), "offline: copy.ksv");
 
     // Connecting replaces the offline data with the module's.

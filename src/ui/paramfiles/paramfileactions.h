@@ -60,10 +60,16 @@ public:
     void KSVModProtReadoutError(TKSVModCommProt *Sender, const QString &ModId, QStringList &ExtCmdList);
     void KSVModProtModIdSelRequest(TKSVModCommProt *Sender, const QStringList &IdList, int &SelIdx);
     void KSVModProtParaWriteError(TKSVModCommProt *Sender, const QString &Name, bool Refused);
+    void KSVModProtCmdRun(TKSVModCommProt *Sender, const QString &Name, TCmdRunResult Result);
 
     // The folder every parameter file dialog starts in: the stored one if it still exists,
-    // otherwise the program's folder.
+    // otherwise the user's documents folder.
     QString ParaFileDir() const;
+    // The filter of the dialogs that take both kinds of parameter file; its first entry takes both.
+    static QString ParamFilesFilter();
+    static constexpr int BothKindsFilterIndex = 1;
+    // The name proposed for a parameter set saved from the module: its type and the date.
+    QString ProposedFileName(const QString &Suffix) const;
     TModulIdSelDlg *ModulIdSelDlg() const { return FModulIdSelDlg; }
 
     // What the handlers change on the main window.
@@ -78,7 +84,8 @@ public:
     std::function<void()> OnOfflineStateChanged;
 
 private:
-    QString ChooseFile(TFileChoice::TKind Kind, const QString &PairFilter, int FilterIndex) const;
+    QString ChooseFile(TFileChoice::TKind Kind, const QString &PairFilter, int FilterIndex,
+                       const QString &FileName = {}) const;
     void StoreParaFileDir(const QString &FileName);
     int Message(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons = mbOK,
                 TMsgDlgBtn DefaultButton = TMsgDlgBtn(0)) const;
