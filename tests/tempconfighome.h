@@ -6,7 +6,8 @@
 #include <QTemporaryDir>
 
 // Points $XDG_CONFIG_HOME at a fresh temporary folder for the life of the object, so the
-// settings file of the test program lands there; restores the previous value afterwards.
+// settings file of the test program lands there, and the user's documents folder at its
+// "Documents" (the file dialogs start there); restores the previous value afterwards.
 class TTempConfigHome {
 public:
     TTempConfigHome()
@@ -14,6 +15,7 @@ public:
         , FOldValue(qgetenv("XDG_CONFIG_HOME"))
     {
         qputenv("XDG_CONFIG_HOME", FDir.path().toLocal8Bit());
+        WriteFile(FDir.filePath("user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"" + DocumentsPath().toLocal8Bit() + "\"\n");
     }
     ~TTempConfigHome()
     {
@@ -24,6 +26,7 @@ public:
     }
 
     QString Path() const { return FDir.path(); }
+    QString DocumentsPath() const { return FDir.filePath("Documents"); }
 
     static QByteArray ReadFile(const QString &path)
     {

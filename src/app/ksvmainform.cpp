@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -133,6 +134,7 @@ TKSVMainForm::TKSVMainForm(QWidget *Parent)
     FParamFileActions->OnOfflineDataLoaded = [this] { OfflineDataLoaded(); };
     FParamFileActions->OnNotice = [this](const QString &text) { ShowNotice(text); };
     FParamFileActions->OnImportRunning = [this](bool running) { FServeInput = running; };
+    FParamFileActions->OnOfflineStateChanged = [this] { ShowOfflineState(); };
     FParameterPanel->Connect(FParamFileActions);
     FTerminalPanel->Connect(FParamFileActions);
     FParamCompareActions = new TParamCompareActions(FKSVModProt.get(), FKSVParamList.get(), FParamFileActions, this);
@@ -270,6 +272,10 @@ void TKSVMainForm::closeEvent(QCloseEvent *Event)
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
+    if (!FParamFileActions->AskToSaveOfflineEdits()) {
+        Event->ignore();
+        return;
+    }
     StopScopeTimer();
     FKSVModProt->SetOperatingMode(cmIdle);
     ReleaseRemoteControl();
@@ -330,6 +336,17 @@ void TKSVMainForm::ShowNotice(const QString &Text)
 {
     FProgressClear->stop();
     LabelProgress->setText(Text);
+}
+
+void TKSVMainForm::ShowOfflineState()
+{
+    const QString file = FKSVModProt->OfflineFile();
+    const bool offline = !file.isEmpty() && FKSVModProt->CmdListValid() && !FKSVModProt->PortOpen();
+    const QString label = offline ? QStringLiteral("offline: ") + QFileInfo(file).fileName() : QString();
+    SBarOffline->setText(label);
+    SBarOffline->setToolTip(offline ? QDir::toNativeSeparators(file) : QString());
+    SBarOffline->setVisible(offline);
+    setWindowTitle(offline ? label + QStringLiteral(" - ") + FBrandCaption : FBrandCaption);
 }
 
 void TKSVMainForm::EndProgress()

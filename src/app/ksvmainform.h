@@ -171,6 +171,8 @@ private:
     void EndProgress();
     // A note beside the status panels that stays until the next operation reports.
     void ShowNotice(const QString &Text);
+    // The title bar and the status bar name the file while offline data is shown.
+    void ShowOfflineState();
 
     // Pages (ksvmainform_pages.cpp).
     void StopScopeTimer();
@@ -307,6 +309,7 @@ private:
     // State.
     bool FFirstShow = true;
     int FBrandProfile = -1; // -1: the build's
+    QString FBrandCaption;  // the title without the offline file
     bool FConnected = false; // the connect button's flag: the connect action toggles on it
     QString FPortInUse;      // the selector entry the engine's port was set from
     QString FCommandLinePort; // selected at the first show instead of the stored port
@@ -352,6 +355,7 @@ private:
     std::array<QLabel *, 7> SBarPanels{};
     QLabel *LabelProgress = nullptr;
     QLabel *SBarRemote = nullptr;
+    QLabel *SBarOffline = nullptr; // "offline: FILE" while offline data is shown
     QLabel *SBarSamplePeriod = nullptr; // the period the scope achieves, while it samples
     QTimer *FSamplePeriodShow = nullptr;
     QTimer *FProgressClear = nullptr;

@@ -148,6 +148,9 @@ void TKSVMainForm::ConnectActExecute()
         ShowConnectionState(false);
         return;
     }
+    // Connecting replaces offline data with the module's.
+    if (!FParamFileActions->AskToSaveOfflineEdits())
+        return;
     const bool simulated = FPortInUse == TSimulatedPort::EntryText();
     if (simulated)
         FKSVModProt->SetPortName(DevicePathOf(FPortInUse)); // starts the module again if it was stopped
@@ -232,6 +235,7 @@ void TKSVMainForm::ShowConnectionState(bool Connected)
     MMILoadOfflineCmdList->setEnabled(!Connected);
     MMISaveCmdList->setEnabled(FKSVModProt->CmdListValid());
     UpdateModuleCommands();
+    ShowOfflineState();
 }
 
 void TKSVMainForm::UpdateModuleCommands()

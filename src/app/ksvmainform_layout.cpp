@@ -269,4 +269,9 @@ void TKSVMainForm::CreateStatusBar()
     SBarRemote->setToolTip(QStringLiteral("Remote control is on: the PC drives the module's inputs"));
     bar->addPermanentWidget(SBarRemote);
     SBarRemote->hide();
+    SBarOffline = Named(new QLabel(bar), QStringLiteral("SBarOffline"));
+    SBarOffline->setFrameShape(QFrame::Panel);
+    SBarOffline->setFrameShadow(QFrame::Sunken);
+    bar->addPermanentWidget(SBarOffline);
+    SBarOffline->hide();
 }

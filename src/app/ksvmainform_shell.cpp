@@ -183,8 +183,9 @@ void TKSVMainForm::ApplyBrandProfile(int Profile)
     const QString version = FApplInfo->VersionText(1);
     if (Profile == 0) {
         FApplInfo->UseExtProjSettings = false;
-        setWindowTitle(FApplInfo->VerProductName() + QLatin1Char(' ') + version + QStringLiteral(" - ") +
-                       FApplInfo->VerFileDescription() + QStringLiteral("   -  ") + FApplInfo->VerCompanyName());
+        FBrandCaption = FApplInfo->VerProductName() + QLatin1Char(' ') + version + QStringLiteral(" - ") +
+                        FApplInfo->VerFileDescription() + QStringLiteral("   -  ") + FApplInfo->VerCompanyName();
+        ShowOfflineState();
         return;
     }
     const TBrandProfile *row = TBrandProfile::Row(Profile);
@@ -205,8 +206,9 @@ void TKSVMainForm::ApplyBrandProfile(int Profile)
         manuals.value(0)->setVisible(false);
         manuals.value(1)->setText(QStringLiteral("User Manual"));
     }
-    setWindowTitle(!row->FixedCaption.isEmpty()
-                       ? row->FixedCaption
-                       : row->ProductName + QLatin1Char(' ') + version + QStringLiteral(" - ") + row->Description +
-                             QStringLiteral("   -  ") + row->CompanyName);
+    FBrandCaption = !row->FixedCaption.isEmpty()
+                        ? row->FixedCaption
+                        : row->ProductName + QLatin1Char(' ') + version + QStringLiteral(" - ") + row->Description +
+                              QStringLiteral("   -  ") + row->CompanyName;
+    ShowOfflineState();
 }

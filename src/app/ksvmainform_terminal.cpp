@@ -10,13 +10,13 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -46,7 +46,7 @@ QString TKSVMainForm::TerminalFolder() const
 {
     if (!FTerminalFileName.isEmpty())
         return QFileInfo(FTerminalFileName).absolutePath();
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return TFileChooser::DocumentsDir();
 }
 
 void TKSVMainForm::OpenTerminalActExecute()
@@ -88,6 +88,7 @@ void TKSVMainForm::SaveTerminalActExecute()
     TFileChoice choice;
     choice.Kind = TFileChoice::fcSave;
     choice.Dir = TerminalFolder();
+    choice.FileName = QDateTime::currentDateTime().toString(QStringLiteral("'terminal-'yyyyMMdd-HHmm'.rtf'"));
     choice.Filter = TFileChooser::FilterFromPairs(TerminalFilter);
     choice.DefaultSuffix = QStringLiteral("rtf");
     choice.ConfirmOverwrite = true;

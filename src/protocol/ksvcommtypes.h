@@ -20,6 +20,10 @@ enum TIdentifyFailure : int { ifNone, ifNoAnswer, ifForeignAnswer, ifReadout, if
 // What "ID" finds when polling is to resume: the same module, another answer, or silence.
 enum TModIdCheck : int { micSame, micChanged, micNoAnswer };
 
+// The outcome of an action row (a command without a value) the user ran: the module confirmed
+// it, answered "command error", did not answer, or no module is connected (offline data).
+enum TCmdRunResult : int { crDone, crRefused, crNoAnswer, crNoModule };
+
 enum TKSVCommProtMsgKind : int { cpmkImpFktNoValidModulId, cpmkImpFktOverWriteQuestion };
 
 bool FindModBaudrate(int rate, TModBaudrate &index);

@@ -477,6 +477,8 @@ void TKSVModCommProt::ClearCmdLists()
 {
     std::lock_guard lock(FTransactionLock);
     ++FListGeneration;
+    FOfflineFile.clear(); // whatever fills the lists next, it is not that file's data
+    FOfflineEdited = false;
     FRemoteCtrlCmds->Clear();
     FCmdList->Clear();
     FProcessData->Clear();

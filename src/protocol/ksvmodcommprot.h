@@ -50,6 +50,7 @@ public:
     // Refused: the module answered "command error" and kept its value; otherwise the
     // transaction failed.
     using TParaWriteErrorEvent = std::function<void(TKSVModCommProt *sender, const QString &name, bool refused)>;
+    using TCmdRunEvent = std::function<void(TKSVModCommProt *sender, const QString &name, TCmdRunResult result)>;
 
     explicit TKSVModCommProt(QObject *owner = nullptr);
     ~TKSVModCommProt() override;
@@ -124,6 +125,8 @@ public:
     bool WritePara(TModCtrlCommand *Cmd);
     bool RefreshParaView();
     void HandleCmdSendRequest(TModCtrlCommand *Cmd);
+    // An action row: the command goes to the module, never only into offline data.
+    TCmdRunResult RunActionCmd(TModCtrlCommand *Cmd);
 
     // Parameter-set commands (ksvmodcommprot_sets.cpp).
     bool SaveParameters();
@@ -154,6 +157,13 @@ public:
     bool LoadOfflineCmdList(const QString &Path);
     int DownloadCmdListFile(const QString &Path);
     bool SaveCmdListFile(const QString &Path);
+    // The .ksv file the lists were loaded from as offline data (after a save into another .ksv
+    // file, that file); empty while the lists describe a module or nothing.
+    QString OfflineFile() const { return FOfflineFile; }
+    // Offline data changed (edited or imported into) since it was loaded or last saved to a .ksv file.
+    bool OfflineEdited() const { return !FOfflineFile.isEmpty() && FOfflineEdited; }
+    // Called wherever a value of offline data changes.
+    void NoteOfflineEdit() { FOfflineEdited = !FOfflineFile.isEmpty(); }
 
     // Legacy parameter file (ksvmodcommprot_parafile.cpp). Codes as for the command-list file,
     // 3 meaning another module type, 5 written only in part. Each command is written once,
@@ -254,6 +264,8 @@ public:
     TCommProtMsgInfoEvent OnInfoMsg;
     // A value edited in the grid did not reach the module.
     TParaWriteErrorEvent OnParaWriteError;
+    // An action row the grid asked to run has run, or not.
+    TCmdRunEvent OnCmdRun;
     // The port was lost (see PortLost); delivered later through the event loop of the
     // engine's thread, never inside the transaction that noticed it.
     std::function<void(TKSVModCommProt *sender)> OnPortLost;
@@ -341,6 +353,8 @@ private:
     TIdentifyFailure FIdentifyFailure = ifNone;
     std::atomic<uint64_t> FBytesReceived{0}; // every byte read from the port, for telling silence from noise
     QString FFileError;
+    QString FOfflineFile;
+    bool FOfflineEdited = false;
     std::unique_ptr<TProtocolTrace> FTrace;
     // What the traced exchange under way has received (with the transaction lock held).
     QByteArray FTraceRx;

@@ -67,6 +67,8 @@ bool TKSVModCommProt::LoadOfflineCmdList(const QString &Path)
         return false;
     }
     FModId = ids[index];
+    FOfflineFile = Path;
+    FOfflineEdited = false;
     FCmdListValid = true;
     FPortLost = false; // offline work from now on, not a link that broke
     RebuildGrid(-1);
@@ -108,6 +110,7 @@ int TKSVModCommProt::DownloadCmdListFile(const QString &Path)
         for (int i = 0; i < FCmdList->Count(); ++i)
             if (auto *cmd = dynamic_cast<TModCtrlCommand *>(FCmdList->Command(i)))
                 cmd->Changed();
+        NoteOfflineEdit();
     }
     if (!notFound.isEmpty() && OnParaDownloadError)
         OnParaDownloadError(this, notFound);
@@ -127,8 +130,14 @@ bool TKSVModCommProt::SaveCmdListFile(const QString &Path)
         OnInfoMsg(this, cpmkImpFktOverWriteQuestion, answer);
     if (answer != AnswerOk)
         return false;
-    if (dom.SaveModule(Path, FModId))
+    if (dom.SaveModule(Path, FModId)) {
+        // Offline data now lives in the file it was saved to.
+        if (!FOfflineFile.isEmpty()) {
+            FOfflineFile = Path;
+            FOfflineEdited = false;
+        }
         return true;
+    }
     FFileError = dom.LastError();
     return false;
 }

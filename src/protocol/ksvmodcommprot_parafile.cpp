@@ -166,8 +166,10 @@ bool TKSVModCommProt::WriteParaGroups(const QStringList &Lines, QStringList &Err
                 continue;
             }
             ApplyValues(lineCmd, items);
-            if (offline)
+            if (offline) {
                 lineCmd->Changed();
+                NoteOfflineEdit();
+            }
             cmd = lineCmd;
         }
         // Read-only values in the file are not sent and not missed.

@@ -248,11 +248,28 @@ void TKSVModCommProt::HandleCmdSendRequest(TModCtrlCommand *Cmd)
 {
     if (!Cmd || !FCmdListValid)
         return;
+    if (Cmd->CmdType() == CodeNoPara) {
+        const QString name = Cmd->Name; // Cmd may be freed by a new identification
+        const TCmdRunResult result = RunActionCmd(Cmd);
+        if (OnCmdRun)
+            OnCmdRun(this, name, result);
+        return;
+    }
     if (!FPort->Connected()) {
         Cmd->Changed();
+        NoteOfflineEdit();
         return;
     }
     const QString name = Cmd->Name; // Cmd may be freed by a new identification
     if (!WritePara(Cmd) && OnParaWriteError)
         OnParaWriteError(this, name, FWriteRefused);
+}
+
+TCmdRunResult TKSVModCommProt::RunActionCmd(TModCtrlCommand *Cmd)
+{
+    if (!FPort->Connected())
+        return crNoModule;
+    if (WritePara(Cmd))
+        return crDone;
+    return FWriteRefused ? crRefused : crNoAnswer;
 }

@@ -324,9 +324,6 @@ QWidget *TKSV500OptionsDlg::CreateTableInputTab()
     CBShowDecimals = CreateCheckBox(QStringLiteral("CBShowDecimals"),
                                     QStringLiteral("Show percent values (%) with 2 decimals"), tab);
     CBAinCommandUI = CreateCheckBox(QStringLiteral("CBAinCommandUI"), QStringLiteral("AIN Command = U/I"), tab);
-    // Both kept hidden: their settings are maintained, but not offered to the user.
-    CBShowDecimals->hide();
-    CBAinCommandUI->hide();
 
     auto *layout = new QVBoxLayout(tab);
     layout->addWidget(CBShowDecimals);

@@ -47,7 +47,10 @@ protected:
             Kinds << kind;
             return PopAnswer(MessageAnswers, int(mrOk));
         });
-        TFileChooser::SetAnswerer([this](const TFileChoice &) { return PopAnswer(ChosenFiles, QString()); });
+        TFileChooser::SetAnswerer([this](const TFileChoice &choice) {
+            Choices << choice;
+            return PopAnswer(ChosenFiles, QString());
+        });
         TModulIdSelDlg::SetAnswerer([this](TModulIdSelDlg &dialog) {
             OfferedIds = dialog.ModIdList()->count();
             return AnswerModuleChoice(dialog, PopAnswer(ChosenRows, -1));
@@ -189,6 +192,7 @@ protected:
 
     std::deque<int> MessageAnswers;  // empty: Ok
     std::deque<QString> ChosenFiles; // empty: the dialog is cancelled
+    QList<TFileChoice> Choices;      // what each file dialog was asked for
     std::deque<int> ChosenRows;      // empty: the module choice is cancelled
     QStringList Messages;
     QList<TMsgDlgType> Kinds;

@@ -6,6 +6,8 @@
 #include "simlog.h"
 
 #include <QClipboard>
+#include <QDateTime>
+#include <QFileDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -230,4 +232,30 @@ TEST_F(TerminalPageTest, WindowShortcutsWorkInTheEditor)
     Press(Qt::Key_A, Qt::ControlModifier); // connect/disconnect, not "select all"
     EXPECT_EQ(Panel(0), "port closed");
     EXPECT_FALSE(Engine()->PortOpen());
+}
+
+// The save dialog itself (not an answerer) starts in the documents folder, made when it was
+// missing, with a dated name for the log.
+TEST_F(TerminalPageTest, SaveProposesADatedNameInTheDocumentsFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTerminalPage());
+    ASSERT_FALSE(QFileInfo::exists(configHome.DocumentsPath()));
+    TFileChooser::SetAnswerer({});
+    QString shownDir;
+    QString shownName;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownDir = dialog->directory().absolutePath();
+        if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit"))
+            shownName = name->text();
+        dialog->reject();
+    });
+    const QDateTime before = QDateTime::currentDateTime();
+    Keys("Ctrl+S");
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_EQ(shownDir, QDir(configHome.DocumentsPath()).absolutePath());
+    const QString format = "'terminal-'yyyyMMdd-HHmm'.rtf'";
+    EXPECT_TRUE(shownName == before.toString(format) || shownName == after.toString(format))
+        << shownName.toStdString();
 }

@@ -342,18 +342,21 @@ TEST_F(OptionsDlgTest, VisibleServiceTabSavesItsCheckBoxes)
     EXPECT_TRUE(FDlg.TermFWUpdate());
 }
 
-TEST_F(OptionsDlgTest, TableInputBoxesAreHiddenButTheirSettingsKept)
+// The tab offers both options; the table and the edit dialog use them.
+TEST_F(OptionsDlgTest, TableInputTabShowsItsTwoOptions)
 {
     SetIniText("[TableInput]\nShowDecimals=1\nAinCommandUI=1\n");
     EXPECT_TRUE(RunOk([&] {
         EXPECT_TRUE(TabVisible("Table Input"));
+        Tabs()->setCurrentWidget(Find<QWidget>("TSTableInput")); // the user picks the tab
         for (const char *caption : {"Show percent values (%) with 2 decimals", "AIN Command = U/I"}) {
-            EXPECT_FALSE(CheckBox(caption)->isVisible()) << caption;
+            EXPECT_TRUE(CheckBox(caption)->isVisible()) << caption;
             EXPECT_TRUE(CheckBox(caption)->isChecked()) << caption;
         }
+        Click(CheckBox("AIN Command = U/I"));
     }));
     EXPECT_TRUE(FDlg.ShowDecimals());
-    EXPECT_TRUE(FDlg.AinCommandUI());
+    EXPECT_FALSE(FDlg.AinCommandUI());
 }
 
 // Stored monitor settings, what the dialog shows for them, and what OK stores back.

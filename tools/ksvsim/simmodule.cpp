@@ -274,6 +274,8 @@ TSimReply TSimModule::Entry(const QString &name, const QStringList &args)
     if (entry->Type == TSimEntry::etNoValue) {
         if (!entry->Writable())
             return Error("read only");
+        if (FOptions.Refuse.contains(entry->Name, Qt::CaseInsensitive))
+            return Error(); // an action the module's state forbids
         if (FDemo)
             FDemo->AfterWrite(entry->Name, FWorking);
         return Ok();

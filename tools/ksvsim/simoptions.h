@@ -37,7 +37,7 @@ struct TSimOptions {
     int ChatterAfter = 0;         // answer nothing and send a byte every 10 ms after this many
     double Garble = 0.0;          // fraction of output bytes replaced by garbage
     bool FlashFails = false;      // the boot loader programs nothing: every transfer reports a failure
-    QStringList Refuse;           // memory commands (SAVE, LOADBACK, DEFAULT) answered "command error"
+    QStringList Refuse;           // memory commands (SAVE, LOADBACK, DEFAULT) and action commands (no value) answered "command error"
     unsigned Seed = 1;            // random source of the garbling and of the demo's noise
     int ClockStepMs = 0;          // >0: the demo's clock advances this much per value read, not with time
 };

@@ -1,7 +1,9 @@
 #include "filechooser.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <utility>
@@ -29,6 +31,8 @@ QString TFileChooser::Choose(const TFileChoice &Choice, QWidget *Parent)
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !Choice.ConfirmOverwrite);
     if (!Choice.SelectedFilter.isEmpty())
         dialog.selectNameFilter(Choice.SelectedFilter);
+    if (!Choice.FileName.isEmpty())
+        dialog.selectFile(QDir(Choice.Dir).filePath(Choice.FileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -55,4 +59,12 @@ QString TFileChooser::FilterFromPairs(const QString &Pairs)
 QString TFileChooser::FilterEntry(const QString &Filter, int Index)
 {
     return Index >= 1 ? Filter.split(QStringLiteral(";;")).value(Index - 1) : QString();
+}
+
+QString TFileChooser::DocumentsDir()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir().mkpath(documents))
+        return documents;
+    return QDir::homePath();
 }

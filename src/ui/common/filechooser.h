@@ -11,6 +11,7 @@ struct TFileChoice {
     enum TKind { fcOpen, fcSave } Kind = fcOpen;
     QString Caption;
     QString Dir;           // initial folder
+    QString FileName;      // name proposed in Dir; empty: none
     QString Filter;        // Qt filter text, e.g. "Modulparameter (*.par)"
     QString DefaultSuffix; // added to a saved name without one, e.g. "par"
     QString SelectedFilter;        // the entry of Filter selected first; empty: the first one
@@ -30,4 +31,7 @@ public:
     static QString FilterFromPairs(const QString &Pairs);
     // Entry Index (counted from 1) of a Qt filter text; empty when there is none.
     static QString FilterEntry(const QString &Filter, int Index);
+    // The user's documents folder, made when it is missing (a dialog shown a missing folder
+    // proposes the folder's name as the file name); the home folder when it cannot be made.
+    static QString DocumentsDir();
 };

@@ -18,9 +18,6 @@
 
 namespace {
 
-const QString CompareFilter =
-    QStringLiteral("Modulparameter *.par (old)|*.par|Modulparameter *.ksv (new)|*.ksv");
-constexpr int KsvFilterIndex = 2;
 
 QString MarkTip(const TParamDiff &Diff)
 {
@@ -68,8 +65,8 @@ void TParamCompareActions::CompareWithFileClick()
     choice.Kind = TFileChoice::fcOpen;
     choice.Caption = QStringLiteral("Compare with File");
     choice.Dir = FFileActions->ParaFileDir();
-    choice.Filter = TFileChooser::FilterFromPairs(CompareFilter);
-    choice.SelectedFilter = TFileChooser::FilterEntry(choice.Filter, KsvFilterIndex);
+    choice.Filter = TFileChooser::FilterFromPairs(TParamFileActions::ParamFilesFilter());
+    choice.SelectedFilter = TFileChooser::FilterEntry(choice.Filter, TParamFileActions::BothKindsFilterIndex);
     choice.DefaultSuffix = QStringLiteral("ksv");
     const QString file = TFileChooser::Choose(choice, FWindow);
     if (!file.isEmpty())
@@ -193,6 +190,7 @@ bool TParamCompareActions::WriteFileValue(const TParamDiff &Diff)
         ApplyValues(cmd, items);
     if (!FEngine->PortOpen()) {
         cmd->Changed(); // offline data: the value is only kept and shown
+        FEngine->NoteOfflineEdit();
         return true;
     }
     if (FEngine->WritePara(cmd))

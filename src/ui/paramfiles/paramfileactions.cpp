@@ -11,10 +11,11 @@
 #include "osxmlbasedom.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
+#include <QDate>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QWidget>
 
@@ -23,11 +24,8 @@
 
 namespace {
 
-const QString ParamFilesFilter =
-    QStringLiteral("Modulparameter *.par (old)|*.par|Modulparameter *.ksv (new)|*.ksv");
 const QString OfflineFilter = QStringLiteral("Offline Modulparameter (*.ksv)|*.ksv");
 const QString ViewKsvFilter = QStringLiteral("KSV Modulparameter (*.ksv)|*.ksv");
-constexpr int KsvFilterIndex = 2;
 
 // Result codes of the two file downloads.
 constexpr int DownloadNoCmdList = 2;
@@ -45,11 +43,6 @@ const std::array<QString, 6> ModeEchoes = {
     QStringLiteral("MODE POSITION"), QStringLiteral("MODE OUTPUT"), QStringLiteral("MODE P_STAGE"),
 };
 constexpr int ModeEchoTimeoutMs = 200;
-
-QString ProgramDir()
-{
-    return QCoreApplication::applicationDirPath();
-}
 
 } // namespace
 
@@ -112,9 +105,26 @@ void TParamFileActions::RunMemoryReload(bool (TKSVModCommProt::*Operation)(), co
     Inform(Done);
 }
 
+QString TParamFileActions::ParamFilesFilter()
+{
+    return QStringLiteral("Modulparameter (*.ksv *.par)|*.ksv;*.par|Modulparameter *.par (old)|*.par|"
+                          "Modulparameter *.ksv (new)|*.ksv");
+}
+
+QString TParamFileActions::ProposedFileName(const QString &Suffix) const
+{
+    QString type;
+    FEngine->GetModType(type);
+    type.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    if (type.isEmpty())
+        type = QStringLiteral("module");
+    return type + QDate::currentDate().toString(QStringLiteral("'-'yyyyMMdd'.'")) + Suffix;
+}
+
 void TParamFileActions::BBtnUploadClick()
 {
-    const QString file = ChooseFile(TFileChoice::fcSave, ParamFilesFilter, KsvFilterIndex);
+    const QString file =
+        ChooseFile(TFileChoice::fcSave, ParamFilesFilter(), BothKindsFilterIndex, ProposedFileName(QStringLiteral("ksv")));
     if (file.isEmpty())
         return;
     if (!SaveFile(file)) {
@@ -122,6 +132,7 @@ void TParamFileActions::BBtnUploadClick()
         return;
     }
     StoreParaFileDir(file);
+    NotifyOfflineState();
     Inform(QStringLiteral("Data saved in \"") + file + QLatin1Char('"'));
 }
 
@@ -146,7 +157,7 @@ bool TParamFileActions::SaveFile(const QString &FileName)
 
 void TParamFileActions::BBtnDownloadClick()
 {
-    const QString file = ChooseFile(TFileChoice::fcOpen, ParamFilesFilter, KsvFilterIndex);
+    const QString file = ChooseFile(TFileChoice::fcOpen, ParamFilesFilter(), BothKindsFilterIndex);
     if (!file.isEmpty()) {
         // Letter case counts: a ".PAR" file is neither kind and loads nothing.
         const QString extension = QFileInfo(file).suffix();
@@ -279,6 +290,8 @@ void TParamFileActions::MMILoadOfflineCmdListClick()
 
 bool TParamFileActions::LoadOfflineCmdList(const QString &file)
 {
+    if (!AskToSaveOfflineEdits())
+        return false;
     bool loaded = false;
     {
         TBusyCursor busy;
@@ -289,12 +302,13 @@ bool TParamFileActions::LoadOfflineCmdList(const QString &file)
     if (loaded && OnOfflineDataLoaded)
         OnOfflineDataLoaded();
     StoreParaFileDir(file);
+    NotifyOfflineState();
     return loaded;
 }
 
 void TParamFileActions::MMISaveCmdListClick()
 {
-    const QString file = ChooseFile(TFileChoice::fcSave, OfflineFilter, 1);
+    const QString file = ChooseFile(TFileChoice::fcSave, OfflineFilter, 1, ProposedFileName(QStringLiteral("ksv")));
     if (file.isEmpty())
         return;
     bool saved = false;
@@ -307,7 +321,43 @@ void TParamFileActions::MMISaveCmdListClick()
         return;
     }
     StoreParaFileDir(file);
+    NotifyOfflineState();
     Inform(QStringLiteral("Data saved in \"") + file + QLatin1Char('"'));
+}
+
+bool TParamFileActions::AskToSaveOfflineEdits()
+{
+    if (!FEngine->OfflineEdited())
+        return true;
+    const QString file = FEngine->OfflineFile();
+    const int answer = Message(QStringLiteral("The offline data has unsaved changes. Save them to \"%1\"?")
+                                   .arg(QDir::toNativeSeparators(file)),
+                               mkConfirmation, mbYes | mbNo | mbCancel, mbYes);
+    if (answer == mrNo)
+        return true;
+    if (answer != mrYes)
+        return false;
+    bool saved = false;
+    {
+        TBusyCursor busy;
+        FSavingBack = true;
+        saved = FEngine->SaveCmdListFile(file);
+        FSavingBack = false;
+    }
+    if (!saved) {
+        const QString reason = FEngine->FileError();
+        Fail(QStringLiteral("The changes could not be saved to \"%1\".").arg(QDir::toNativeSeparators(file)) +
+             (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+        return false;
+    }
+    NotifyOfflineState();
+    return true;
+}
+
+void TParamFileActions::NotifyOfflineState()
+{
+    if (OnOfflineStateChanged)
+        OnOfflineStateChanged();
 }
 
 void TParamFileActions::MMIViewKSVFileClick()
@@ -344,9 +394,10 @@ void TParamFileActions::RequestIdentify()
 
 QString TParamFileActions::ParaFileDir() const
 {
+    // The program's folder is seldom writable: the documents folder is where files go at first.
     const QString stored = FApplIni->ReadString(QLatin1String(IniSection::Application),
-                                                QLatin1String(IniKey::ParaFilePath), ProgramDir());
-    return QFileInfo(stored).isDir() ? stored : ProgramDir();
+                                                QLatin1String(IniKey::ParaFilePath), QString());
+    return !stored.isEmpty() && QFileInfo(stored).isDir() ? stored : TFileChooser::DocumentsDir();
 }
 
 void TParamFileActions::StoreParaFileDir(const QString &FileName)
@@ -357,11 +408,13 @@ void TParamFileActions::StoreParaFileDir(const QString &FileName)
 
 // Saves never ask before replacing a file: the .ksv save asks itself before it replaces the
 // module's data in it.
-QString TParamFileActions::ChooseFile(TFileChoice::TKind Kind, const QString &PairFilter, int FilterIndex) const
+QString TParamFileActions::ChooseFile(TFileChoice::TKind Kind, const QString &PairFilter, int FilterIndex,
+                                      const QString &FileName) const
 {
     TFileChoice choice;
     choice.Kind = Kind;
     choice.Dir = ParaFileDir();
+    choice.FileName = FileName;
     choice.Filter = TFileChooser::FilterFromPairs(PairFilter);
     choice.SelectedFilter = TFileChooser::FilterEntry(choice.Filter, FilterIndex);
     choice.DefaultSuffix = QStringLiteral("ksv");

@@ -49,6 +49,10 @@ public:
     bool LoadOfflineCmdList(const QString &file);
     void MMISaveCmdListClick();
     void MMIViewKSVFileClick();
+    // Before offline data with unsaved edits is replaced or the window closes: asks whether to
+    // save them into their file. True when the caller may go on (nothing to save, saved, or
+    // discarded on No); false on Cancel or when the save failed.
+    bool AskToSaveOfflineEdits();
 
     // The engine's events (installed by AttachEngineEvents).
     void KSVModProtInfoMsg(TKSVModCommProt *Sender, TKSVCommProtMsgKind Kind, int &Result);
@@ -56,10 +60,16 @@ public:
     void KSVModProtReadoutError(TKSVModCommProt *Sender, const QString &ModId, QStringList &ExtCmdList);
     void KSVModProtModIdSelRequest(TKSVModCommProt *Sender, const QStringList &IdList, int &SelIdx);
     void KSVModProtParaWriteError(TKSVModCommProt *Sender, const QString &Name, bool Refused);
+    void KSVModProtCmdRun(TKSVModCommProt *Sender, const QString &Name, TCmdRunResult Result);
 
     // The folder every parameter file dialog starts in: the stored one if it still exists,
-    // otherwise the program's folder.
+    // otherwise the user's documents folder.
     QString ParaFileDir() const;
+    // The filter of the dialogs that take both kinds of parameter file; its first entry takes both.
+    static QString ParamFilesFilter();
+    static constexpr int BothKindsFilterIndex = 1;
+    // The name proposed for a parameter set saved from the module: its type and the date.
+    QString ProposedFileName(const QString &Suffix) const;
     TModulIdSelDlg *ModulIdSelDlg() const { return FModulIdSelDlg; }
 
     // What the handlers change on the main window.
@@ -73,9 +83,12 @@ public:
     // A .par import starts (true) or ends: meanwhile the window's progress may let input
     // through, which a filter keeps away from the window's controls.
     std::function<void(bool Running)> OnImportRunning;
+    // Offline data was loaded, saved into a file or given up.
+    std::function<void()> OnOfflineStateChanged;
 
 private:
-    QString ChooseFile(TFileChoice::TKind Kind, const QString &PairFilter, int FilterIndex) const;
+    QString ChooseFile(TFileChoice::TKind Kind, const QString &PairFilter, int FilterIndex,
+                       const QString &FileName = {}) const;
     void StoreParaFileDir(const QString &FileName);
     int Message(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons = mbOK,
                 TMsgDlgBtn DefaultButton = TMsgDlgBtn(0)) const;
@@ -92,6 +105,7 @@ private:
     bool SaveFile(const QString &FileName);
     void ReportSaveError(const QString &FileName);
     void ShowDocument(const QString &FileName);
+    void NotifyOfflineState();
 
     QPointer<TKSVModCommProt> FEngine;
     TosApplIni *FApplIni;
@@ -100,4 +114,6 @@ private:
     QList<QPointer<QAbstractButton>> FModeButtons;
     bool FEventsAttached = false;
     QString FImportSummary; // shown once the module has been identified again
+    // Saving offline data back into its own file: the user agreed to replace it already.
+    bool FSavingBack = false;
 };

@@ -40,6 +40,7 @@ TParamFileActions::~TParamFileActions()
         FEngine->OnReadoutError = nullptr;
         FEngine->OnModIdSelRequest = nullptr;
         FEngine->OnParaWriteError = nullptr;
+        FEngine->OnCmdRun = nullptr;
     }
     delete FModulIdSelDlg;
 }
@@ -61,6 +62,9 @@ void TParamFileActions::AttachEngineEvents()
     FEngine->OnParaWriteError = [this](TKSVModCommProt *sender, const QString &name, bool refused) {
         KSVModProtParaWriteError(sender, name, refused);
     };
+    FEngine->OnCmdRun = [this](TKSVModCommProt *sender, const QString &name, TCmdRunResult result) {
+        KSVModProtCmdRun(sender, name, result);
+    };
     FEventsAttached = true;
 }
 
@@ -73,6 +77,10 @@ void TParamFileActions::KSVModProtInfoMsg(TKSVModCommProt *, TKSVCommProtMsgKind
                          mkError, mbOK | mbCancel);
         break;
     case cpmkImpFktOverWriteQuestion:
+        if (FSavingBack) {
+            Result = mrOk;
+            break;
+        }
         Result = Message(QStringLiteral("Do you want to overwrite the existing data for the module: ") +
                              FEngine->ModId() + QStringLiteral(" ?"),
                          mkWarning, mbOK | mbCancel);
@@ -115,6 +123,25 @@ void TParamFileActions::KSVModProtParaWriteError(TKSVModCommProt *, const QStrin
     if (OnNotice)
         OnNotice(Refused ? QStringLiteral("The module refused the value of ") + Name
                          : QStringLiteral("The value of ") + Name + QStringLiteral(" could not be written"));
+}
+
+// An action row says what became of it: only a confirmed command counts as done.
+void TParamFileActions::KSVModProtCmdRun(TKSVModCommProt *, const QString &Name, TCmdRunResult Result)
+{
+    switch (Result) {
+    case crDone:
+        Inform(QStringLiteral("The module has run the command %1.").arg(Name));
+        break;
+    case crRefused:
+        Fail(QStringLiteral("The module refused the command %1.").arg(Name));
+        break;
+    case crNoAnswer:
+        Fail(QStringLiteral("The module did not answer the command %1: whether it ran is not known.").arg(Name));
+        break;
+    case crNoModule:
+        Fail(QStringLiteral("The command %1 was not run: no module is connected.").arg(Name));
+        break;
+    }
 }
 
 int TParamFileActions::Message(const QString &Msg, TMsgDlgType Kind, TMsgDlgButtons Buttons,

@@ -1,5 +1,7 @@
 #include "ksvparamlist.h"
 
+#include "advmessagedlg.h"
+
 #include "cmdtables.h"
 #include "modcommandlist.h"
 #include "modctrlcommand.h"
@@ -21,6 +23,7 @@ constexpr int CommandWidth = 130;
 constexpr int ParameterWidth = 210;
 constexpr int AttachedHelpWidth = 660;
 constexpr int BuiltHelpWidth = 725;
+constexpr uint8_t CodeNoPara = 5;
 
 QFont TableFont()
 {
@@ -240,11 +243,26 @@ void TKSVParamList::PickRowAt(const QPoint &viewportPos)
 
 void TKSVParamList::EditCommand(TModCtrlCommand *cmd)
 {
-    if (!cmd || !FEditDlg->Execute(cmd, FParamGrid ? FParamGrid->window() : nullptr))
+    QWidget *window = FParamGrid ? FParamGrid->window() : nullptr;
+    if (!cmd)
         return;
+    if (cmd->CmdType() == CodeNoPara) {
+        if (!ConfirmAction(cmd, window))
+            return;
+    } else if (!FEditDlg->Execute(cmd, window)) {
+        return;
+    }
     // The handler may rebuild the rows (and free commands): nothing here touches them afterwards.
     if (TModCtrlCommand *rowCmd = CurrentRowCommand(); rowCmd && FOnCmdSendRequest)
         FOnCmdSendRequest(this, rowCmd);
+}
+
+// An action row has no value to edit: it acts on the module at once, so only after a Yes.
+bool TKSVParamList::ConfirmAction(const TModCtrlCommand *cmd, QWidget *window)
+{
+    const QString what = cmd->Help.trimmed().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(cmd->Help.trimmed());
+    return AdvMessageDlg(QStringLiteral("Run the command %1%2 on the module?").arg(cmd->Name, what), mkConfirmation,
+                         mbYes | mbNo, window, mbNo) == mrYes;
 }
 
 bool TKSVParamList::eventFilter(QObject *watched, QEvent *event)

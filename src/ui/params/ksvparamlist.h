@@ -79,8 +79,10 @@ private:
     void AddRow(int row, TModCtrlCommand *cmd);
     void PickRowAt(const QPoint &viewportPos);
     void ShowCompareMark(int row);
-    // Runs the dialog on cmd and, when confirmed, raises the send request for the current row.
+    // Runs the dialog on cmd (the confirmation for an action row) and, when confirmed, raises
+    // the send request for the current row.
     void EditCommand(TModCtrlCommand *cmd);
+    static bool ConfirmAction(const TModCtrlCommand *cmd, QWidget *window);
 
     QPointer<QTableWidget> FParamGrid;
     QPointer<TParamListCellDelegate> FDelegate;

@@ -5,6 +5,7 @@
 #include "modnumparacmd.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,7 +15,8 @@ namespace {
 
 const QString DemoId = "DEMO500 V1.20 ZOLT 2024-05-17 SN012345";
 const QString OtherId = "OTHER600 V2.00 ZOLT 2024-06-01 SN000002";
-const QString ParamFilter = "Modulparameter *.par (old) (*.par);;Modulparameter *.ksv (new) (*.ksv)";
+const QString ParamFilter = "Modulparameter (*.ksv *.par);;Modulparameter *.par (old) (*.par);;"
+                            "Modulparameter *.ksv (new) (*.ksv)";
 const QString NotCorrect = "The selected file is not correct or empty!";
 const QString KsvQuestion = "The selected file do not include 100% compatible module data (please check it after "
                             "loading)! Do you want try to load other data?";
@@ -320,17 +322,21 @@ TEST_F(ParamFilesTest, EachFileDialogAsksForItsKindAndFilter)
         QString Filter;
         QString Selected;
         QStringList Events; // when the dialog is cancelled
+        bool ProposesName;  // module type and date
     };
     const QString offline = "Offline Modulparameter (*.ksv)";
     const QString view = "KSV Modulparameter (*.ksv)";
-    const QString ksvEntry = "Modulparameter *.ksv (new) (*.ksv)";
+    const QString bothKinds = "Modulparameter (*.ksv *.par)";
     const Case cases[] = {
-        {"import", &TParamFileActions::BBtnUploadClick, TFileChoice::fcSave, ParamFilter, ksvEntry, {}},
-        {"export", &TParamFileActions::BBtnDownloadClick, TFileChoice::fcOpen, ParamFilter, ksvEntry, {"identify"}},
-        {"load offline", &TParamFileActions::MMILoadOfflineCmdListClick, TFileChoice::fcOpen, offline, offline, {}},
-        {"save offline", &TParamFileActions::MMISaveCmdListClick, TFileChoice::fcSave, offline, offline, {}},
-        {"view", &TParamFileActions::MMIViewKSVFileClick, TFileChoice::fcOpen, view, view, {}},
+        {"import", &TParamFileActions::BBtnUploadClick, TFileChoice::fcSave, ParamFilter, bothKinds, {}, true},
+        {"export", &TParamFileActions::BBtnDownloadClick, TFileChoice::fcOpen, ParamFilter, bothKinds, {"identify"},
+         false},
+        {"load offline", &TParamFileActions::MMILoadOfflineCmdListClick, TFileChoice::fcOpen, offline, offline, {},
+         false},
+        {"save offline", &TParamFileActions::MMISaveCmdListClick, TFileChoice::fcSave, offline, offline, {}, true},
+        {"view", &TParamFileActions::MMIViewKSVFileClick, TFileChoice::fcOpen, view, view, {}, false},
     };
+    const QString proposed = "module-" + QDate::currentDate().toString("yyyyMMdd") + ".ksv";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         Choices.clear();
@@ -342,7 +348,9 @@ TEST_F(ParamFilesTest, EachFileDialogAsksForItsKindAndFilter)
         EXPECT_EQ(Choices[0].SelectedFilter, c.Selected);
         EXPECT_EQ(Choices[0].DefaultSuffix, "ksv");
         EXPECT_FALSE(Choices[0].ConfirmOverwrite);
-        EXPECT_EQ(Choices[0].Dir, QCoreApplication::applicationDirPath());
+        EXPECT_EQ(Choices[0].Dir, configHome.DocumentsPath()) << "the documents folder at first";
+        EXPECT_TRUE(QFileInfo(Choices[0].Dir).isDir());
+        EXPECT_EQ(Choices[0].FileName, c.ProposesName ? proposed : QString());
         EXPECT_EQ(Events, c.Events);
         EXPECT_TRUE(Messages.empty());
         EXPECT_EQ(StoredParaFilePath(), "<none>");
@@ -356,14 +364,14 @@ TEST_F(ParamFilesTest, DialogsStartInTheStoredFolderWhileItExists)
         QString Stored;
         QString Expected;
     };
-    const QString program = QCoreApplication::applicationDirPath();
+    const QString documents = configHome.DocumentsPath();
     const QString plainFile = FilePath("plain.txt");
     WriteFile(plainFile, "x");
     const Case cases[] = {
         {"existing folder", filesDir.path(), filesDir.path()},
-        {"folder gone", FilePath("gone"), program},
-        {"a file, no folder", plainFile, program},
-        {"empty", "", program},
+        {"folder gone", FilePath("gone"), documents},
+        {"a file, no folder", plainFile, documents},
+        {"empty", "", documents},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -261,12 +261,6 @@ TEST_F(ParamListTest, CancelledOrImpossibleEditsSendNothing)
     PressEnterOnRow(RowOf("SENS"));
     EXPECT_TRUE(opened);
 
-    WhenDialogShown([](TParamListEditDlgForm *form) { form->reject(); }, &opened);
-    PressEnterOnRow(RowOf("ZERO")); // no value to edit: no dialog
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(opened);
-    EXPECT_TRUE(sent.empty());
-
     TModCommandList empty;
     paramList.BuildRows(&empty, -1);
     WhenDialogShown([](TParamListEditDlgForm *form) { form->reject(); }, &opened);
@@ -274,6 +268,30 @@ TEST_F(ParamListTest, CancelledOrImpossibleEditsSendNothing)
     QCoreApplication::processEvents();
     EXPECT_FALSE(opened);
     EXPECT_TRUE(sent.empty());
+}
+
+// An action row has no value to edit: no dialog, but a question whose Yes alone sends it.
+TEST_F(ParamListTest, ActionRowIsSentOnlyAfterAYes)
+{
+    paramList.BuildRows(&cmdList, -1);
+    for (const int answer : {int(mrNo), int(mrYes)}) {
+        SCOPED_TRACE(answer);
+        sent.clear();
+        QStringList questions;
+        SetAdvMessageAnswerer([&](const QString &msg, TMsgDlgType kind, TMsgDlgButtons buttons) {
+            questions << msg;
+            EXPECT_EQ(kind, mkConfirmation);
+            EXPECT_EQ(buttons, mbYes | mbNo);
+            return answer;
+        });
+        bool opened = false;
+        WhenDialogShown([](TParamListEditDlgForm *form) { form->reject(); }, &opened);
+        PressEnterOnRow(RowOf("ZERO"));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(questions, QStringList{"Run the command ZERO (Clear the offset) on the module?"});
+        EXPECT_EQ(sent, answer == mrYes ? std::vector<TModCtrlCommand *>{Cmd("ZERO")} : std::vector<TModCtrlCommand *>{});
+    }
 }
 
 TEST_F(ParamListTest, DoubleClickEditsTheRowUnderTheMouse)
