@@ -8,9 +8,16 @@
 #include "ksvmainform.h"
 #include "ksvmodcommprot.h"
 #include "ksvscope.h"
+#include "modremotectrlcmd.h"
+#include "modremotectrlcommandlist.h"
 #include "modulesimulator.h"
 #include "simlog.h"
 #include "portselector.h"
+#include "savescopedatadlg.h"
+#include "scopecursordlg.h"
+#include "scopegeometry.h"
+#include "scoperecorder.h"
+#include "scopeview.h"
 #include "simulatedport.h"
 
 #include <QAction>
@@ -19,7 +26,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -97,6 +109,58 @@ void ChooseSignal(QWidget *window, int channel, const QString &signal)
         return;
     combo->setCurrentIndex(index);
     emit combo->activated(index);
+}
+
+// Picks an entry of a combo box as the user would.
+void ChooseItem(QWidget *window, const char *name, const QString &text)
+{
+    auto *combo = Find<QComboBox>(window, name);
+    if (!combo)
+        return;
+    const int index = combo->findText(text);
+    if (index < 0) {
+        std::fprintf(stderr, "ksvscreenshots: %s offers no %s\n", name, qPrintable(text));
+        ++Failures;
+        return;
+    }
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// Sets the cursors through their dialog, so the status bar and the table follow.
+void SetCursors(QWidget *window, bool amplitude, bool time)
+{
+    TScopeCursorDlg::SetAnswerer([amplitude, time](TScopeCursorDlg &dialog) {
+        dialog.CBAmplitude()->setChecked(amplitude);
+        dialog.CBTime()->setChecked(time);
+        return int(QDialog::Accepted);
+    });
+    Trigger(window, "PMIScopeCursor");
+    TScopeCursorDlg::SetAnswerer({});
+}
+
+// Scrolls the Scope page's settings column (the scroll area around its Trigger group) to the
+// group named, or to its top for none.
+void ShowInColumn(QWidget *window, const char *name)
+{
+    QScrollArea *column = nullptr;
+    for (QWidget *up = Find<QWidget>(window, "GBoxTrigger"); up && !column; up = up->parentWidget())
+        column = qobject_cast<QScrollArea *>(up);
+    if (!column) {
+        std::fprintf(stderr, "ksvscreenshots: the settings column does not scroll\n");
+        ++Failures;
+        return;
+    }
+    if (name)
+        column->ensureWidgetVisible(Find<QWidget>(window, name), 0, 0);
+    else
+        column->verticalScrollBar()->setValue(0);
+}
+
+void Click(QWidget *window, const char *name)
+{
+    if (auto *button = Find<QPushButton>(window, name))
+        button->click();
 }
 
 } // namespace
@@ -180,6 +244,14 @@ int main(int argc, char *argv[])
     for (int channel = 1; channel <= 4; ++channel)
         ChooseSignal(&window, channel, shown[channel - 1]);
     window.KSVScope()->SetCursorEnable(ckAmplitude | ckTime);
+    {
+        // The time cursors half a division apart on the trace (it fills the newest five seconds),
+        // so the table reads values.
+        TKSVScope *scope = window.KSVScope();
+        const TScopeGeometry g = TScopeGeometry::Of(scope->PaintThread().Width(), scope->PaintThread().Height());
+        scope->Cursors().Time1.X = g.L + 7 * g.DivW;
+        scope->Cursors().Time2.X = g.L + 7 * g.DivW + g.DivW / 2;
+    }
     if (auto *start = Find<QPushButton>(&window, "BtnStart"))
         start->click();
     RunUntil([&window] { return window.KSVScope()->ChannelPoints(1).size() >= 60; });
@@ -187,6 +259,118 @@ int main(int argc, char *argv[])
         stop->click();
     Run(300);
     Save(&window, QStringLiteral("scope"));
+
+    // A single trigger capture of a step of the command value W, set by remote control on the
+    // analogue input RC:910: armed, the pre-trigger half filled, then the input steps.
+    TKSVScope *scope = window.KSVScope();
+    ChooseItem(&window, "CBCustTimeScale", QStringLiteral("200")); // two seconds on the screen
+    const double factor = scope->PaintThread().ChannelCompFactor(0);
+    const double high = 4000.0; // 40 % of the range: clear of the grid's edge
+    ChooseItem(&window, "CBTrigChannel", QStringLiteral("Channel 1"));
+    ChooseItem(&window, "CBTrigEdge", QStringLiteral("Rising"));
+    if (auto *level = Find<QLineEdit>(&window, "EdtTrigLevel"))
+        level->setText(QString::number(high / 2 / factor));
+    if (auto *pre = Find<QSpinBox>(&window, "SEdTrigPre"))
+        pre->setValue(50);
+    ChooseItem(&window, "CBTrigMode", QStringLiteral("Single"));
+    SetCursors(&window, false, false); // the capture alone
+    ShowInColumn(&window, "GBoxTrigger");
+    if (auto *remote = Find<QCheckBox>(&window, "CBoxRemoteCtrlEnable"))
+        remote->click();
+    int pin = 0;
+    for (int p = 1; p <= 5 && !pin; ++p)
+        if (const TModRemoteCtrlCmd *input = window.KSVModProt()->RemoteCtrlCmds()->FindByPin(p);
+            input && input->Name == QLatin1String("RC:910"))
+            pin = p;
+    auto stepInput = [&window, pin](int32_t value) {
+        if (!pin || !window.KSVModProt()->WriteRemoteValue(uint8_t(pin), value)) {
+            std::fprintf(stderr, "ksvscreenshots: the remote input RC:910 could not be set\n");
+            ++Failures;
+        }
+    };
+    stepInput(0);
+    // The pre-trigger half of the picture (one second) fills: counted in reads of W, one a pass.
+    const auto reads = [&window] { return window.SimulatedPort().Simulator()->Log().Commands().count("W"); };
+    const qsizetype readsBefore = reads();
+    Click(&window, "BtnArm");
+    RunUntil([&reads, readsBefore] { return reads() >= readsBefore + 16; });
+    stepInput(int32_t(high));
+    RunUntil([&window] {
+        auto *start = window.findChild<QPushButton *>(QStringLiteral("BtnStart"));
+        return start && start->isEnabled();
+    });
+    Run(300);
+    Save(&window, QStringLiteral("scope-trigger"));
+
+    // The same capture zoomed four times about the step (it sits in the middle: 50 % pre-trigger),
+    // both time cursors either side of it so the table reads the values and their differences.
+    TScopeView zoomed = scope->View();
+    zoomed.ZoomTime(4.0, 0.5);
+    scope->SetView(zoomed);
+    {
+        const TScopeGeometry g = TScopeGeometry::Of(scope->PaintThread().Width(), scope->PaintThread().Height());
+        const int stepX = g.L + 5 * g.DivW;
+        scope->Cursors().Time1.X = stepX - 2 * g.DivW;
+        scope->Cursors().Time2.X = stepX + 2 * g.DivW;
+    }
+    SetCursors(&window, false, true);
+    Run(300);
+    Save(&window, QStringLiteral("scope-zoom"));
+    Trigger(&window, "PMIResetView");
+
+    // A short recording with a falling step of the same input, opened again from the File menu.
+    ChooseItem(&window, "CBTrigMode", QStringLiteral("Off"));
+    ChooseItem(&window, "CBCustTimeScale", QStringLiteral("1000"));
+    const QString recording = QStringLiteral("recording.txt");
+    TSaveScopeDataDlg::SetAnswerer([&recording](TSaveScopeDataDlg &dialog) {
+        dialog.EdtFilename()->setText(recording);
+        return int(QDialog::Accepted);
+    });
+    Click(&window, "SaveToFileButton");
+    TSaveScopeDataDlg::SetAnswerer({});
+    // Counted in recorded lines: a header of four lines, then one line a sample.
+    const auto recorded = [&recording](int samples) {
+        return [&recording, samples] {
+            QFile file(recording);
+            return file.open(QIODevice::ReadOnly) && file.readAll().count("\r\n") >= 4 + samples;
+        };
+    };
+    Click(&window, "BtnStart");
+    RunUntil(recorded(60));
+    stepInput(int32_t(high / 4)); // not to zero: a trace on the grid's edge would hide
+    RunUntil(recorded(120));
+    Click(&window, "BtnStop");
+    window.ScopeRecorder().Flush(5000);
+    window.ScopeRecorder().SetFileName(QString()); // later runs are not recorded
+    if (auto *remote = Find<QCheckBox>(&window, "CBoxRemoteCtrlEnable"))
+        remote->click();
+    files << recording;
+    Trigger(&window, "MMIOpenRecording");
+    // The window's frame is not in the picture; its title says whether the file was opened.
+    if (!window.windowTitle().endsWith(recording)) {
+        std::fprintf(stderr, "ksvscreenshots: the recording was not opened\n");
+        ++Failures;
+    }
+    ShowInColumn(&window, nullptr);
+    // The time cursors five samples either side of the falling step: under a second apart, so
+    // the time row of the table keeps to one line.
+    {
+        const std::vector<TChaDataPoint> points = scope->ChannelPoints(1);
+        const std::vector<QPoint> trace = scope->PaintThread().ChannelPolyline(0);
+        size_t step = 1;
+        while (step < points.size() && points[step].Value >= points[step - 1].Value)
+            ++step;
+        if (step + 5 < points.size() && step >= 5 && trace.size() == points.size()) {
+            scope->Cursors().Time1.X = trace[step - 5].x();
+            scope->Cursors().Time2.X = trace[step + 4].x();
+        } else {
+            std::fprintf(stderr, "ksvscreenshots: the recording shows no step\n");
+            ++Failures;
+        }
+    }
+    SetCursors(&window, false, true);
+    Run(300);
+    Save(&window, QStringLiteral("scope-recording"));
 
     // Terminal after ID, on a cleared page (the scope's last answers may still arrive).
     Trigger(&window, "ShowTerminalAct");
