@@ -11,6 +11,7 @@
 #include "modulesimulator.h"
 #include "modulidseldlg.h"
 #include "portselector.h"
+#include "printchooser.h"
 #include "simmodule.h"
 #include "simulatedport.h"
 #include "simplepasswform.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,6 +185,25 @@ protected:
     QString ModuleValue(const QString &name) const { return Module()->Module().Value(name).join(' '); }
 
     QString FilePath(const QString &name) const { return filesDir.filePath(name); }
+
+    // Ctrl+P into a PDF named name in the test's folder; returns its text as pdftotext lays it
+    // out, runs of blanks given as one.
+    QString PrintedWithCtrlP(const QString &name)
+    {
+        const QString pdf = FilePath(name);
+        TPrintChooser::SetAnswerer([&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        Keys("Ctrl+P");
+        TPrintChooser::SetAnswerer({});
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        if (!text.waitForFinished(30000))
+            ADD_FAILURE() << "pdftotext did not finish on " << pdf.toStdString();
+        return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    }
 
 
     int BrandProfile = -1; // the build's unless a test chooses one before Open

@@ -64,18 +64,7 @@ TEST_F(MainFormRecordingTest, OpenedWithoutAModuleShowsTheFilesChannels)
     EXPECT_EQ(window->KSVScope()->ChannelPoints(1).size(), 3u);
     EXPECT_EQ(window->KSVScope()->ChannelPoints(3).size(), 3u);
 
-    const QString pdf = FilePath("scope.pdf");
-    TPrintChooser::SetAnswerer([&](QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
-    Keys("Ctrl+P");
-    TPrintChooser::SetAnswerer({});
-    QProcess text;
-    text.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    const QString printed = PrintedWithCtrlP("scope.pdf");
     EXPECT_TRUE(printed.contains("Time base: 100 ms / DIV")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("Cha.1: PRESSURE Vertical range from: 0 to 2000"));
     EXPECT_TRUE(printed.contains("Cha.3: FLOW Vertical range from: -75 to 0"));

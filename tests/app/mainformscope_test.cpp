@@ -446,19 +446,7 @@ TEST_F(MainFormScopeTest, PrintingTheScope)
     ASSERT_NO_FATAL_FAILURE(OpenScopePage());
     ASSERT_NO_FATAL_FAILURE(ChooseSignal(2, Name(1)));
     Scope()->SetCursorEnable(ckTime);
-    const QString pdf = FilePath("scope.pdf");
-    TPrintChooser::SetAnswerer([&](QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
-    Keys("Ctrl+P");
-    TPrintChooser::SetAnswerer({});
-    QProcess text;
-    text.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    // pdftotext gives runs of blanks as one.
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    const QString printed = PrintedWithCtrlP("scope.pdf");
     EXPECT_TRUE(printed.contains("Muster Hydraulik AG - MH-Commander - Oszilloskop Display at: ")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("Module: " + Engine()->ModId()));
     EXPECT_TRUE(printed.contains("Time base: 1000 ms / DIV"));
@@ -503,18 +491,7 @@ TEST_F(MainFormScopeTest, ZoomedViewReadOutsPrintAndReset)
     EXPECT_GT(Scope()->Cursors().Time2.X, g.Right());
     EXPECT_EQ(Panel(6), panel6()) << "the status bar reads the zoomed view";
 
-    const QString pdf = FilePath("zoomed.pdf");
-    TPrintChooser::SetAnswerer([&](QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
-    Keys("Ctrl+P");
-    TPrintChooser::SetAnswerer({});
-    QProcess text;
-    text.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    const QString printed = PrintedWithCtrlP("zoomed.pdf");
     EXPECT_TRUE(printed.contains("Time base: 800 ms / DIV")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("Cha.1: " + Name(0) + " Vertical range from: 0 to 80")) << printed.toStdString();
 

@@ -59,7 +59,7 @@ void TScopeCursorTable::SetRow(int Row, const QStringList &Texts, const QColor &
     for (int c = 0; c < Texts.size(); ++c) {
         auto *item = new QTableWidgetItem(Texts[c]);
         item->setForeground(Color);
-        item->setTextAlignment(c == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignRight | Qt::AlignVCenter));
+        item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
         setItem(Row, c, item);
     }
 }

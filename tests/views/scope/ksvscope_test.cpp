@@ -5,6 +5,7 @@
 #include "modproccommand.h"
 #include "paintbox.h"
 #include "scopecursorvalues.h"
+#include "scopeprocesslist.h"
 #include "scopetraceexport.h"
 #include "waitfor.h"
 
@@ -15,18 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::unique_ptr<TModProcessData> ProcessList(const QStringList &names, int compFactor = 1)
-{
-    auto list = std::make_unique<TModProcessData>();
-    for (const QString &name : names) {
-        auto *cmd = new TModProcCommand;
-        cmd->Name = name;
-        cmd->CompFactor = compFactor;
-        list->Add(cmd);
-    }
-    return list;
-}
 
 // A scope on a 1000 x 600 paint box with the process values A, B, C, D.
 class ScopeTest : public ::testing::Test {
@@ -39,7 +28,7 @@ protected:
                                    const TASCIIProcDataObj *c3, const TASCIIProcDataObj *c4) {
             Delivered.push_back({c1 != nullptr, c2 != nullptr, c3 != nullptr, c4 != nullptr});
         };
-        scope.AssignProcessData(ProcessList({"A", "B", "C", "D"}).get());
+        scope.AssignProcessData(ScopeProcessList({"A", "B", "C", "D"}).get());
         for (int n = 1; n <= 4; ++n)
             scope.Channel(n)->SetSignal(QString(QChar('A' + n - 1)));
     }
@@ -168,7 +157,7 @@ TEST_F(ScopeTest, SignalsResolveWhenSetAndSurviveANewReadout)
 
     QStringList reported;
     scope.OnProcessDataChanged = [&](TKSVScope *, const QStringList &names) { reported = names; };
-    scope.AssignProcessData(ProcessList({"X", "A"}).get());
+    scope.AssignProcessData(ScopeProcessList({"X", "A"}).get());
     EXPECT_EQ(reported, (QStringList{"X", "A"}));
     EXPECT_EQ(scope.Channel(1)->Signal(), "a");
     EXPECT_EQ(scope.PaintThread().ChannelDataIndex(0), 0) << "kept until the signal is set again";

@@ -29,8 +29,9 @@ TEST_P(CursorValueTest, ReadsTheTraceAtTheCursorTime)
     const TValueCase &c = GetParam();
     const std::optional<double> value = TScopeCursorValues::ValueAt(points, At(c.Ms), c.CompFactor);
     ASSERT_EQ(value.has_value(), c.Expected.has_value());
-    if (value)
+    if (value) {
         EXPECT_NEAR(*value, *c.Expected, 1e-6);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include "modprocessdata.h"
 #include "scoperecorder.h"
 #include "scoperecordingfile.h"
+#include "scopeprocesslist.h"
 #include "scopetraceexport.h"
 
 #include <QTemporaryDir>
@@ -23,18 +24,6 @@ const QDateTime TraceBegan(QDate(2026, 12, 13), QTime(10, 31, 21, 5));
 // What channel 1 and 3 held in set k; channel 3 misses every fifth set.
 int32_t TraceValue1(int k) { return 1000 + 7 * k; }
 std::optional<int32_t> TraceValue3(int k) { return k % 5 == 4 ? std::nullopt : std::optional<int32_t>(-50 + k); }
-
-std::unique_ptr<TModProcessData> TraceProcessList(const QStringList &names, int compFactor)
-{
-    auto list = std::make_unique<TModProcessData>();
-    for (const QString &name : names) {
-        auto *cmd = new TModProcCommand;
-        cmd->Name = name;
-        cmd->CompFactor = compFactor;
-        list->Add(cmd);
-    }
-    return list;
-}
 
 // The recorder writes a run as the scope feeds it: PRESSURE on channel 1, FLOW on channel 3.
 QString RecordTrace(const QTemporaryDir &dir)
@@ -138,7 +127,7 @@ TEST(ScopeTrace, ReviewUsesKnownFactorsAndEndsWhenSamplingStarts)
     TScopeRecordingFile file;
     ASSERT_TRUE(file.Load(RecordTrace(dir)));
     TKSVScope scope;
-    scope.AssignProcessData(TraceProcessList({"PRESSURE", "SPEED", "TEMP"}, 10).get());
+    scope.AssignProcessData(ScopeProcessList({"PRESSURE", "SPEED", "TEMP"}, 10).get());
     scope.Channel(1)->SetSignal("SPEED");
     scope.Channel(2)->SetSignal("TEMP");
     int ended = 0;
