@@ -1,5 +1,6 @@
 #pragma once
 
+#include "answerlengths.h"
 #include "cmdupdateinfo.h"
 #include "ksvcommtypes.h"
 #include "osbasemsgcomponent.h"
@@ -331,6 +332,7 @@ private:
     QString FPortError;
     TIdentifyFailure FIdentifyFailure = ifNone;
     std::atomic<uint64_t> FBytesReceived{0}; // every byte read from the port, for telling silence from noise
+    TAnswerLengths FAnswerLengths; // with the transaction lock held
     QString FFileError;
     std::unique_ptr<TProtocolTrace> FTrace;
     // What the traced exchange under way has received (with the transaction lock held).
