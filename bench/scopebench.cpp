@@ -137,7 +137,7 @@ void MeasurePath(int Seconds, bool Probe, int RefreshMs)
             const int framesBefore = scope.PaintThread().FramesDrawn();
             const double cpuBefore = CpuMs();
             const double simBefore = CpuMsOf(simulator.processId());
-            const quint64 waitsBefore = engine.Port()->LineWaits();
+            const quint64 wakesBefore = engine.Port()->ReadWakes();
             QElapsedTimer wall;
             wall.start();
             if (Probe)
@@ -160,15 +160,15 @@ void MeasurePath(int Seconds, bool Probe, int RefreshMs)
             const double cpuMs = CpuMs() - cpuBefore;
             const double simMs = CpuMsOf(simulator.processId()) - simBefore;
             const int frames = scope.PaintThread().FramesDrawn() - framesBefore;
-            const double waits = double(engine.Port()->LineWaits() - waitsBefore);
+            const double wakes = double(engine.Port()->ReadWakes() - wakesBefore);
             std::printf("scope path 115200 bit/s, 4 signals, period %d ms (%.0f sets/s wanted), refresh %d ms: %.1f "
                         "sample sets/s (%.1f samples/s), %.1f frames/s, ",
                         PeriodMs, 1000.0 / PeriodMs, RefreshMs, sets / wallS, samples / wallS, frames / wallS);
             if (Probe)
                 std::printf("longest event-loop gap %.1f ms, ", stallProbe.LongestMs());
-            std::printf("%.1f waits for the line per answer, process CPU %.1f %% of one core (simulator %.1f %%)%s, "
+            std::printf("%.1f port wake-ups per answer, process CPU %.1f %% of one core (simulator %.1f %%)%s, "
                         "%.1f s\n",
-                        samples > 0 ? waits / samples : 0.0, cpuMs / 10.0 / wallS, simMs / 10.0 / wallS,
+                        samples > 0 ? wakes / samples : 0.0, cpuMs / 10.0 / wallS, simMs / 10.0 / wallS,
                         Probe ? " with the 1 ms probe" : "", wallS);
             if (stopped)
                 std::printf("  sampling stopped after four failed passes at %.1f s\n", stoppedAtS);

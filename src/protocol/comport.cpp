@@ -23,6 +23,7 @@
 
 #ifdef __linux__
 #include <linux/serial.h>
+#include <sys/prctl.h>
 #endif
 
 namespace {
@@ -263,6 +264,7 @@ TComTimeouts TComPort::Timeouts() const
 void TComPort::PurgeInput()
 {
     FExpectBytes = 0;
+    FExpectAnswer = false;
     if (!Connected())
         return;
     if (FNetwork)
@@ -285,7 +287,10 @@ void TComPort::PurgeOutput()
 void TComPort::NoteWritten(int count)
 {
     const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / FBaudRate);
-    FTxIdleAt = std::max(Clock::now(), FTxIdleAt.load()) + byteTime * count;
+    const auto now = Clock::now();
+    if (FTxIdleAt.load() <= now)
+        FTxStartAt = now;
+    FTxIdleAt = std::max(now, FTxIdleAt.load()) + byteTime * count;
 }
 
 void TComPort::Drain()
@@ -381,29 +386,54 @@ int TComPort::Read(char *buffer, int count)
     return got;
 }
 
-// Waits up to waitMs (-1: without a limit) for the line to bring a byte; when it does and more
-// are expected, lets them arrive within the same limit.
+// Waits up to waitMs (-1: without a limit) for the line to bring a byte. With bytes expected it
+// pauses instead, for a quarter of that time at most: the first time until the answer to what
+// was just written can have come whole (its wire time after the writing began), later, once a
+// byte is there, for the wire time of the rest. The last byte taken after such a pause may have
+// come at any moment within it, so a line that falls silent within an answer is noticed at most
+// a quarter of a time-out late.
 void TComPort::WaitForLine(int fd, int waitMs, bool &hungUp)
 {
-    const auto limit = waitMs < 0 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(waitMs);
+    const auto start = Clock::now();
+    const auto wait = std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(waitMs));
+    const auto most = waitMs < 0 ? Clock::duration::max() : wait / 4;
+    const int expected = std::min(int(FExpectBytes), MaxExpectedBytes);
+    if (FExpectAnswer.exchange(false) && expected > 0) {
+        PauseUntil(std::min(FTxStartAt.load() + ByteTime() * expected, start + most));
+        return;
+    }
     pollfd p{fd, POLLIN, 0};
-    ++FLineWaits;
+    ++FReadWakes;
     const int ready = ::poll(&p, 1, waitMs);
     if (ready < 0 && errno != EINTR)
         ThrowError("cannot wait on");
     hungUp = ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
-    if (ready > 0 && !hungUp)
-        LetExpectedArrive(limit);
+    if (ready <= 0 || hungUp || expected <= 1)
+        return;
+    const auto now = Clock::now();
+    const auto limit = waitMs < 0 ? Clock::time_point::max() : std::min(start + wait, now + most);
+    PauseUntil(std::min(limit, now + ByteTime() * (expected - 1)));
 }
 
-// The first of the expected bytes is there; the rest follow at wire speed.
-void TComPort::LetExpectedArrive(Clock::time_point limit)
+// The thread's timer slack (50 us by default) is lowered meanwhile: it would end the pause most
+// of a byte time after the last byte came at 115200 bit/s, in every transaction.
+void TComPort::PauseUntil(Clock::time_point until)
 {
-    const int expected = std::min(int(FExpectBytes), MaxExpectedBytes);
-    if (expected <= 1)
-        return;
-    const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / FBaudRate);
-    std::this_thread::sleep_until(std::min(limit, Clock::now() + byteTime * (expected - 1)));
+    ++FReadWakes;
+#ifdef __linux__
+    const int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+#endif
+    std::this_thread::sleep_until(until);
+#ifdef __linux__
+    if (slack > 0)
+        ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack), 0, 0, 0);
+#endif
+}
+
+Clock::duration TComPort::ByteTime() const
+{
+    return std::chrono::nanoseconds(10'000'000'000LL / FBaudRate);
 }
 
 QByteArray TComPort::Read(int count)
@@ -434,6 +464,7 @@ int TComPort::FillReadAhead(int fd)
 void TComPort::ExpectBytes(int Count)
 {
     FExpectBytes = std::max(0, Count);
+    FExpectAnswer = Count > 0;
 }
 
 int TComPort::BytesWaiting() const

@@ -100,17 +100,17 @@ public:
     QByteArray Read(int count);
     // Received and not read yet: on the line and in the read-ahead.
     int BytesWaiting() const;
-    // The reader expects about Count bytes in a row (an answer as long as the last one to the
-    // same command). A read that has to wait lets them arrive, for their wire time after the
-    // first one but never past its own time-outs, and takes them in one go instead of waking
-    // for every byte. Spent as bytes come; a purge sets it to 0.
+    // The reader expects about Count bytes in a row in answer to what it has just written (as
+    // long as the last answer to the same command). A read that has to wait lets them arrive,
+    // for their wire time but no more than a quarter of its own time-out, and takes them in one
+    // go instead of waking for every byte. Spent as bytes come; a purge sets it to 0.
     void ExpectBytes(int Count);
 
-    // Bytes moved since the port object was made, and how often a read waited for the line
-    // (diagnostics and benchmarks).
+    // Bytes moved since the port object was made, and how often a read slept to wait for the
+    // line (diagnostics and benchmarks).
     quint64 BytesWritten() const { return FBytesWritten; }
     quint64 BytesRead() const { return FBytesRead; }
-    quint64 LineWaits() const { return FLineWaits; }
+    quint64 ReadWakes() const { return FReadWakes; }
 
     // Receive notification, called on the port's own thread with the number of bytes waiting.
     // It fires once when data arrives; it fires again only after the waiting bytes have been
@@ -136,7 +136,8 @@ private:
     int WriteNetwork(int fd, const QByteArray &data);
     int FillReadAhead(int fd);
     void WaitForLine(int fd, int waitMs, bool &hungUp);
-    void LetExpectedArrive(std::chrono::steady_clock::time_point limit);
+    void PauseUntil(std::chrono::steady_clock::time_point until);
+    std::chrono::steady_clock::duration ByteTime() const;
     int ReceiveNetwork(int fd);
     void DiscardNetworkInput(int fd);
     void ApplyLineSettings(bool drainFirst);
@@ -161,11 +162,14 @@ private:
     bool FLowLatency = false;
     std::atomic<quint64> FBytesWritten{0};
     std::atomic<quint64> FBytesRead{0};
-    std::atomic<quint64> FLineWaits{0};
+    std::atomic<quint64> FReadWakes{0};
     std::atomic<int> FExpectBytes{0};
+    std::atomic<bool> FExpectAnswer{false}; // the expected bytes answer what was written last
     TReadAhead FReadAhead;
-    // When the bytes written so far will have left the line.
+    // When the bytes written so far will have left the line, and when the latest of them began
+    // to leave it after a quiet line.
     std::atomic<std::chrono::steady_clock::time_point> FTxIdleAt{};
+    std::atomic<std::chrono::steady_clock::time_point> FTxStartAt{};
     // Network ports: the Telnet framing (RFC 2217 only) and the time the connection took to
     // set up, a measure of the round trip to the server.
     bool FNetwork = false;

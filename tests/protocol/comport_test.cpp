@@ -151,17 +151,18 @@ TEST_F(ComPortTest, RateSwitchKeepsWhatArrivedBeforeItAndAReopenForgetsIt)
     }
 }
 
-// A read that lets expected bytes arrive still ends within its own time-out, with what came.
-TEST_F(ComPortTest, ExpectedBytesThatDoNotComeNeverStretchTheRead)
+// Expected bytes that do not come hold a read for a quarter of its time-out at most: a module
+// that falls silent within an answer is noticed about one time-out after its last byte.
+TEST_F(ComPortTest, ExpectedBytesThatDoNotComeHoldAReadAQuarterOfItsTimeoutAtMost)
 {
     port.SetBaudRate(9600);
-    port.SetTimeouts({-1, 0, 50});
+    port.SetTimeouts({-1, 0, 400});
     port.ExpectBytes(256); // 265 ms of wire time at 9600 bit/s
     peer.Run([](PtyPeer &p) { p.Trickle("a", 20); });
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(port.Read(1), "a");
-    EXPECT_LT(timer.elapsed(), 250);
+    EXPECT_LT(timer.elapsed(), 250); // 20 ms + 100 ms, and room for a stall
     peer.Join();
 }
 
