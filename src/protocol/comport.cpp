@@ -169,6 +169,7 @@ void TComPort::Open()
     tcflush(fd, TCIFLUSH);
     FReadAhead.Clear();
     FExpectBytes = 0;
+    FExpectAnswer = false;
     FPseudoTerminal = IsPseudoTerminal(fd);
     RequestLowLatency();
     FinishOpen(fd);
@@ -245,6 +246,7 @@ void TComPort::Close()
     ::close(fd);
     FReadAhead.Clear();
     FExpectBytes = 0;
+    FExpectAnswer = false;
     if (OnLineEvent)
         OnLineEvent(QStringLiteral("close %1").arg(FPort));
 }
@@ -419,6 +421,8 @@ void TComPort::WaitForLine(int fd, int waitMs, bool &hungUp)
 // of a byte time after the last byte came at 115200 bit/s, in every transaction.
 void TComPort::PauseUntil(Clock::time_point until)
 {
+    if (until <= Clock::now())
+        return;
     ++FReadWakes;
 #ifdef __linux__
     const int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
