@@ -29,6 +29,9 @@ constexpr int FrameWidth = 1200;
 constexpr int FrameHeight = 800;
 constexpr int TimeScaleMs = 10000;
 constexpr int PeriodMs = 5;
+// Frame periods of the picture: as designed, and with the display option "Smooth".
+constexpr int DesignRefreshMs = 250;
+constexpr int SmoothRefreshMs = 40;
 
 // Four channels holding ten divisions of noisy sines each: 20 001 points.
 void FillChannels(TScopePaintThread &thread)
@@ -88,9 +91,10 @@ void MeasureIdleGap(int Seconds)
                 probe.PercentileMs(99.9), Seconds);
 }
 
-// The module at 115200 bit/s sampled every 5 ms into a shown scope for Seconds. With Probe a 1 ms
-// timer measures the longest pause of the event loop (and costs CPU itself).
-void MeasurePath(int Seconds, bool Probe)
+// The module at 115200 bit/s sampled every 5 ms into a shown scope redrawn every RefreshMs, for
+// Seconds. With Probe a 1 ms timer measures the longest pause of the event loop (and costs CPU
+// itself).
+void MeasurePath(int Seconds, bool Probe, int RefreshMs)
 {
     TBenchModule module;
     QProcess simulator;
@@ -107,7 +111,7 @@ void MeasurePath(int Seconds, bool Probe)
         box.resize(FrameWidth, FrameHeight);
         box.show();
         scope.SetDestPaintBox(&box);
-        scope.SetRefreshRate(250);
+        scope.SetRefreshRate(RefreshMs);
         engine.SetScope(&scope);
         if (!TBenchModule::Identify(engine, port, mb115200)) {
             std::printf("scope path: no module\n");
@@ -133,6 +137,7 @@ void MeasurePath(int Seconds, bool Probe)
             const int framesBefore = scope.PaintThread().FramesDrawn();
             const double cpuBefore = CpuMs();
             const double simBefore = CpuMsOf(simulator.processId());
+            const quint64 wakesBefore = engine.Port()->ReadWakes();
             QElapsedTimer wall;
             wall.start();
             if (Probe)
@@ -155,13 +160,16 @@ void MeasurePath(int Seconds, bool Probe)
             const double cpuMs = CpuMs() - cpuBefore;
             const double simMs = CpuMsOf(simulator.processId()) - simBefore;
             const int frames = scope.PaintThread().FramesDrawn() - framesBefore;
-            std::printf("scope path 115200 bit/s, 4 signals, period %d ms (%.0f sets/s wanted): %.1f sample sets/s "
-                        "(%.1f samples/s), %.1f frames/s, ",
-                        PeriodMs, 1000.0 / PeriodMs, sets / wallS, samples / wallS, frames / wallS);
+            const double wakes = double(engine.Port()->ReadWakes() - wakesBefore);
+            std::printf("scope path 115200 bit/s, 4 signals, period %d ms (%.0f sets/s wanted), refresh %d ms: %.1f "
+                        "sample sets/s (%.1f samples/s), %.1f frames/s, ",
+                        PeriodMs, 1000.0 / PeriodMs, RefreshMs, sets / wallS, samples / wallS, frames / wallS);
             if (Probe)
                 std::printf("longest event-loop gap %.1f ms, ", stallProbe.LongestMs());
-            std::printf("process CPU %.1f %% of one core (simulator %.1f %%)%s, %.1f s\n", cpuMs / 10.0 / wallS,
-                        simMs / 10.0 / wallS, Probe ? " with the 1 ms probe" : "", wallS);
+            std::printf("%.1f port wake-ups per answer, process CPU %.1f %% of one core (simulator %.1f %%)%s, "
+                        "%.1f s\n",
+                        samples > 0 ? wakes / samples : 0.0, cpuMs / 10.0 / wallS, simMs / 10.0 / wallS,
+                        Probe ? " with the 1 ms probe" : "", wallS);
             if (stopped)
                 std::printf("  sampling stopped after four failed passes at %.1f s\n", stoppedAtS);
             engine.SetOperatingMode(cmIdle);
@@ -185,6 +193,7 @@ void ScopeFrameBench()
 void ScopePathBench()
 {
     MeasureIdleGap(5);
-    MeasurePath(10, true);
-    MeasurePath(10, false);
+    MeasurePath(10, true, DesignRefreshMs);
+    MeasurePath(10, false, DesignRefreshMs);
+    MeasurePath(10, false, SmoothRefreshMs);
 }

@@ -23,6 +23,7 @@
 
 #ifdef __linux__
 #include <linux/serial.h>
+#include <sys/prctl.h>
 #endif
 
 namespace {
@@ -34,6 +35,11 @@ constexpr int DrainSlackMs = 500;
 // Win32's default write time-outs: 100 ms per byte plus 1000 ms per write.
 constexpr int WriteTotalMultiplierMs = 100;
 constexpr int WriteTotalConstantMs = 1000;
+// A read takes at most this much of what is waiting in one call.
+constexpr int ReadChunkBytes = 4096;
+// The most bytes a read lets arrive before it takes them: well inside the driver's buffer, and
+// a long answer (the module description) still moves on in steady steps.
+constexpr int MaxExpectedBytes = 256;
 
 speed_t SpeedOf(int rate)
 {
@@ -161,6 +167,9 @@ void TComPort::Open()
     // Only the receive side: a pseudo-terminal's output flush would discard bytes written
     // just before a reopen that the far end has not read yet.
     tcflush(fd, TCIFLUSH);
+    FReadAhead.Clear();
+    FExpectBytes = 0;
+    FExpectAnswer = false;
     FPseudoTerminal = IsPseudoTerminal(fd);
     RequestLowLatency();
     FinishOpen(fd);
@@ -235,6 +244,9 @@ void TComPort::Close()
     WaitTxIdle(fd);
     ::ioctl(fd, TIOCNXCL);
     ::close(fd);
+    FReadAhead.Clear();
+    FExpectBytes = 0;
+    FExpectAnswer = false;
     if (OnLineEvent)
         OnLineEvent(QStringLiteral("close %1").arg(FPort));
 }
@@ -253,12 +265,15 @@ TComTimeouts TComPort::Timeouts() const
 
 void TComPort::PurgeInput()
 {
+    FExpectBytes = 0;
+    FExpectAnswer = false;
     if (!Connected())
         return;
     if (FNetwork)
         DiscardNetworkInput(FFd);
     else
         tcflush(FFd, TCIFLUSH);
+    FReadAhead.Clear();
     ArmNotifier();
 }
 
@@ -274,7 +289,10 @@ void TComPort::PurgeOutput()
 void TComPort::NoteWritten(int count)
 {
     const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / FBaudRate);
-    FTxIdleAt = std::max(Clock::now(), FTxIdleAt.load()) + byteTime * count;
+    const auto now = Clock::now();
+    if (FTxIdleAt.load() <= now)
+        FTxStartAt = now;
+    FTxIdleAt = std::max(now, FTxIdleAt.load()) + byteTime * count;
 }
 
 void TComPort::Drain()
@@ -327,27 +345,19 @@ int TComPort::Read(char *buffer, int count)
     const TComTimeouts t = Timeouts();
     const bool hasTotal = t.ReadTotalConstant > 0 || t.ReadTotalMultiplier > 0;
     const bool hasInterval = t.ReadInterval > 0;
-    if (t.ReadInterval < 0 && !hasTotal) {
-        // Return at once with whatever is waiting.
-        const int n = ReadSome(fd, buffer, count);
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
-            ThrowError("cannot read from");
-        if (n <= 0)
-            return 0;
-        FBytesRead += quint64(n);
-        ArmNotifier();
-        return int(n);
-    }
-    const auto start = Clock::now();
-    const auto totalDeadline = start + std::chrono::milliseconds(
+    // Interval -1 without a total: return at once with whatever is waiting.
+    const bool immediate = t.ReadInterval < 0 && !hasTotal;
+    const auto totalDeadline = Clock::now() + std::chrono::milliseconds(
         qint64(t.ReadTotalConstant) + qint64(t.ReadTotalMultiplier) * count);
-    int got = 0;
+    int got = FReadAhead.Take(buffer, count);
     bool hungUp = false;
     Clock::time_point intervalDeadline = Clock::time_point::max();
+    if (got > 0 && hasInterval)
+        intervalDeadline = Clock::now() + std::chrono::milliseconds(t.ReadInterval);
     while (got < count) {
-        const int n = ReadSome(fd, buffer + got, count - got);
+        const int n = FillReadAhead(fd);
         if (n > 0) {
-            got += int(n);
+            got += FReadAhead.Take(buffer + got, count - got);
             if (hasInterval)
                 intervalDeadline = Clock::now() + std::chrono::milliseconds(t.ReadInterval);
             continue;
@@ -358,6 +368,8 @@ int TComPort::Read(char *buffer, int count)
             throw EComPort("port " + FPort.toStdString() + " hung up", true);
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             ThrowError("cannot read from");
+        if (immediate)
+            break;
         int wait = -1;
         if (hasTotal)
             wait = RemainingMs(totalDeadline);
@@ -367,17 +379,65 @@ int TComPort::Read(char *buffer, int count)
         }
         if (wait == 0)
             break;
-        pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, wait);
-        if (ready < 0 && errno != EINTR)
-            ThrowError("cannot wait on");
-        hungUp = ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+        WaitForLine(fd, wait, hungUp);
     }
     if (got > 0) {
         FBytesRead += quint64(got);
         ArmNotifier();
     }
     return got;
+}
+
+// Waits up to waitMs (-1: without a limit) for the line to bring a byte. With bytes expected it
+// pauses instead, for a quarter of that time at most: the first time until the answer to what
+// was just written can have come whole (its wire time after the writing began), later, once a
+// byte is there, for the wire time of the rest. The last byte taken after such a pause may have
+// come at any moment within it, so a line that falls silent within an answer is noticed at most
+// a quarter of a time-out late.
+void TComPort::WaitForLine(int fd, int waitMs, bool &hungUp)
+{
+    const auto start = Clock::now();
+    const auto wait = std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(waitMs));
+    const auto most = waitMs < 0 ? Clock::duration::max() : wait / 4;
+    const int expected = std::min(int(FExpectBytes), MaxExpectedBytes);
+    if (FExpectAnswer.exchange(false) && expected > 0) {
+        PauseUntil(std::min(FTxStartAt.load() + ByteTime() * expected, start + most));
+        return;
+    }
+    pollfd p{fd, POLLIN, 0};
+    ++FReadWakes;
+    const int ready = ::poll(&p, 1, waitMs);
+    if (ready < 0 && errno != EINTR)
+        ThrowError("cannot wait on");
+    hungUp = ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+    if (ready <= 0 || hungUp || expected <= 1)
+        return;
+    const auto now = Clock::now();
+    const auto limit = waitMs < 0 ? Clock::time_point::max() : std::min(start + wait, now + most);
+    PauseUntil(std::min(limit, now + ByteTime() * (expected - 1)));
+}
+
+// The thread's timer slack (50 us by default) is lowered meanwhile: it would end the pause most
+// of a byte time after the last byte came at 115200 bit/s, in every transaction.
+void TComPort::PauseUntil(Clock::time_point until)
+{
+    if (until <= Clock::now())
+        return;
+    ++FReadWakes;
+#ifdef __linux__
+    const int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+#endif
+    std::this_thread::sleep_until(until);
+#ifdef __linux__
+    if (slack > 0)
+        ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack), 0, 0, 0);
+#endif
+}
+
+Clock::duration TComPort::ByteTime() const
+{
+    return std::chrono::nanoseconds(10'000'000'000LL / FBaudRate);
 }
 
 QByteArray TComPort::Read(int count)
@@ -387,13 +447,28 @@ QByteArray TComPort::Read(int count)
     return data;
 }
 
-// A raw tty without VMIN reads 0 when nothing waits; a vanished device gives EIO.
-int TComPort::ReadSome(int fd, char *buffer, int count)
+// Moves everything waiting on the line into the read-ahead in one call; returns how many bytes
+// came, 0 when none, -1 on an error (errno). A raw tty without VMIN reads 0 when nothing waits; a
+// vanished device gives EIO.
+int TComPort::FillReadAhead(int fd)
 {
-    if (FNetwork)
-        return ReceiveNetwork(fd, buffer, count);
-    const ssize_t n = ::read(fd, buffer, size_t(count));
-    return int(n);
+    int n = 0;
+    if (FNetwork) {
+        n = ReceiveNetwork(fd);
+    } else {
+        char chunk[ReadChunkBytes];
+        n = int(::read(fd, chunk, sizeof chunk));
+        FReadAhead.Append(chunk, n);
+    }
+    if (n > 0)
+        FExpectBytes = std::max(0, FExpectBytes - n);
+    return n;
+}
+
+void TComPort::ExpectBytes(int Count)
+{
+    FExpectBytes = std::max(0, Count);
+    FExpectAnswer = Count > 0;
 }
 
 int TComPort::BytesWaiting() const
@@ -403,8 +478,8 @@ int TComPort::BytesWaiting() const
         return 0;
     int waiting = 0;
     if (ioctl(fd, FIONREAD, &waiting) != 0)
-        return int(FReadAhead.size());
-    return waiting + int(FReadAhead.size());
+        waiting = 0;
+    return waiting + FReadAhead.Size();
 }
 
 // The notifier is level-triggered; it is switched off while notified bytes wait unread and
@@ -416,6 +491,7 @@ void TComPort::SetRxNotify(bool On)
         return;
     FNotifier->setEnabled(On);
     FNotifierOff = !On;
+    AnnounceReadAhead();
 }
 
 void TComPort::ArmNotifier()
@@ -429,7 +505,23 @@ void TComPort::ArmNotifier()
     if (FNotifier && FRxNotify) {
         FNotifierOff = false;
         FNotifier->setEnabled(true);
+        AnnounceReadAhead();
     }
+}
+
+// Bytes a read took from the line beyond what it was asked for wake no notifier: they are
+// announced from the event loop, as they would have been from the line.
+void TComPort::AnnounceReadAhead()
+{
+    if (FReadAhead.Size() == 0)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (FNotifier && FRxNotify && !FNotifierOff && FReadAhead.Size() > 0)
+                HandleActivated();
+        },
+        Qt::QueuedConnection);
 }
 
 // Readable with nothing to read: the device hung up or went away, or the device server closed

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "readahead.h"
+
 #include <QObject>
 #include <QString>
 
@@ -41,6 +43,8 @@ struct TComTimeouts {
 // with the COM-PORT option, rate changes go to the server) or "socket://HOST:PORT" (raw bytes at
 // the server's fixed rate). Every wait is bounded by the read time-outs; failures throw EComPort,
 // a dropped connection as a lost port.
+// A read takes everything waiting on the line in one call into a read-ahead buffer and serves
+// this and later reads from it; purge empties it, close and open forget it.
 // Read, write and purge may be called from any thread (the caller serialises whole
 // transactions); the receive notification is delivered on the thread that created the port.
 class TComPort : public QObject {
@@ -60,8 +64,9 @@ public:
 
     // One of 9600, 19200, 38400, 57600, 115200. An open port waits until its output has left
     // the line (drain plus the bytes' wire time, plus the round trip to a device server), then
-    // switches, so bytes already written leave at the old rate. On an open raw TCP port the
-    // rate only measures wire time: the server's rate stays as it is.
+    // switches, so bytes already written leave at the old rate. Bytes received before the
+    // switch stay readable, ahead of those that come at the new rate. On an open raw TCP port
+    // the rate only measures wire time: the server's rate stays as it is.
     void SetBaudRate(int rate);
     int BaudRate() const { return FBaudRate; }
 
@@ -93,11 +98,19 @@ public:
     int Read(char *buffer, int count);
     // Reads up to count bytes into a byte array (shorter on time-out).
     QByteArray Read(int count);
+    // Received and not read yet: on the line and in the read-ahead.
     int BytesWaiting() const;
+    // The reader expects about Count bytes in a row in answer to what it has just written (as
+    // long as the last answer to the same command). A read that has to wait lets them arrive,
+    // for their wire time but no more than a quarter of its own time-out, and takes them in one
+    // go instead of waking for every byte. Spent as bytes come; a purge sets it to 0.
+    void ExpectBytes(int Count);
 
-    // Bytes moved since the port object was made (diagnostics and benchmarks).
+    // Bytes moved since the port object was made, and how often a read slept to wait for the
+    // line (diagnostics and benchmarks).
     quint64 BytesWritten() const { return FBytesWritten; }
     quint64 BytesRead() const { return FBytesRead; }
+    quint64 ReadWakes() const { return FReadWakes; }
 
     // Receive notification, called on the port's own thread with the number of bytes waiting.
     // It fires once when data arrives; it fires again only after the waiting bytes have been
@@ -121,8 +134,11 @@ private:
     void ConfirmLineSettings(int fd);
     void SendRaw(int fd, const QByteArray &bytes);
     int WriteNetwork(int fd, const QByteArray &data);
-    int ReadSome(int fd, char *buffer, int count);
-    int ReceiveNetwork(int fd, char *buffer, int count);
+    int FillReadAhead(int fd);
+    void WaitForLine(int fd, int waitMs, bool &hungUp);
+    void PauseUntil(std::chrono::steady_clock::time_point until);
+    std::chrono::steady_clock::duration ByteTime() const;
+    int ReceiveNetwork(int fd);
     void DiscardNetworkInput(int fd);
     void ApplyLineSettings(bool drainFirst);
     void RequestLowLatency();
@@ -130,6 +146,7 @@ private:
     bool WaitTxIdle(int fd);
     void NoteWritten(int count);
     void ArmNotifier();
+    void AnnounceReadAhead();
     void HandleActivated();
     bool HungUp() const;
 
@@ -145,13 +162,18 @@ private:
     bool FLowLatency = false;
     std::atomic<quint64> FBytesWritten{0};
     std::atomic<quint64> FBytesRead{0};
-    // When the bytes written so far will have left the line.
+    std::atomic<quint64> FReadWakes{0};
+    std::atomic<int> FExpectBytes{0};
+    std::atomic<bool> FExpectAnswer{false}; // the expected bytes answer what was written last
+    TReadAhead FReadAhead;
+    // When the bytes written so far will have left the line, and when the latest of them began
+    // to leave it after a quiet line.
     std::atomic<std::chrono::steady_clock::time_point> FTxIdleAt{};
-    // Network ports: the Telnet framing (RFC 2217 only), data decoded but not read yet, and the
-    // time the connection took to set up, a measure of the round trip to the server.
+    std::atomic<std::chrono::steady_clock::time_point> FTxStartAt{};
+    // Network ports: the Telnet framing (RFC 2217 only) and the time the connection took to
+    // set up, a measure of the round trip to the server.
     bool FNetwork = false;
     bool FRawTcp = false;
     std::unique_ptr<TTelnetComCodec> FTelnet;
-    QByteArray FReadAhead;
     std::chrono::microseconds FRoundTrip{0};
 };

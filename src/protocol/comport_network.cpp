@@ -152,7 +152,7 @@ void TComPort::ConnectNetwork(const TNetPortName &name, const addrinfo *addresse
     FRawTcp = name.Kind() == TNetPortName::pkRawTcp;
     FPseudoTerminal = false;
     FLowLatency = false;
-    FReadAhead.clear();
+    FReadAhead.Clear();
     FTelnet.reset(FRawTcp ? nullptr : new TTelnetComCodec);
     FTxIdleAt = Clock::now();
     FFd = fd;
@@ -172,7 +172,6 @@ void TComPort::ConfirmLineSettings(int fd)
 {
     SendRaw(fd, TTelnetComCodec::Greeting() + TTelnetComCodec::LineSettings(uint32_t(FBaudRate)));
     const auto deadline = Clock::now() + std::chrono::milliseconds(ConfirmTimeoutMs);
-    char scratch[256];
     while (!FTelnet->BaudRateAcknowledged() && !FTelnet->ComPortRefused()) {
         pollfd p{fd, POLLIN, 0};
         const int wait = MsLeftUntil(deadline);
@@ -180,9 +179,9 @@ void TComPort::ConfirmLineSettings(int fd)
             throw EComPort(TNetPortName::Parse(FPort).HostAndPort().toStdString() +
                            " did not confirm the line settings: is it a serial device server with "
                            "RFC 2217? For a plain TCP port write socket://HOST:PORT");
-        ReceiveNetwork(fd, scratch, sizeof scratch);
+        ReceiveNetwork(fd);
     }
-    FReadAhead.clear(); // what the line said before the settings held is noise
+    FReadAhead.Clear(); // what the line said before the settings held is noise
     if (FTelnet->ComPortRefused())
         throw EComPort(TNetPortName::Parse(FPort).HostAndPort().toStdString() +
                        " does not offer RFC 2217 (the Telnet COM-PORT option); for a plain TCP port "
@@ -217,15 +216,10 @@ int TComPort::WriteNetwork(int fd, const QByteArray &data)
     return int(data.size());
 }
 
-// Returns the data bytes available now (0 when none); a closed connection is a lost port.
-int TComPort::ReceiveNetwork(int fd, char *buffer, int count)
+// Moves the data bytes available now into the read-ahead; returns how many (0 when none). A
+// closed connection is a lost port.
+int TComPort::ReceiveNetwork(int fd)
 {
-    if (!FReadAhead.isEmpty()) {
-        const int n = std::min(count, int(FReadAhead.size()));
-        std::memcpy(buffer, FReadAhead.constData(), size_t(n));
-        FReadAhead.remove(0, n);
-        return n;
-    }
     char raw[1024];
     const ssize_t n = ::recv(fd, raw, sizeof raw, 0);
     // A server that waits for our acknowledgement before it sends its next small piece (Nagle's
@@ -243,33 +237,28 @@ int TComPort::ReceiveNetwork(int fd, char *buffer, int count)
         return -1;
     }
     if (!FTelnet) {
-        const int taken = std::min(count, int(n));
-        std::memcpy(buffer, raw, size_t(taken));
-        FReadAhead.append(raw + taken, int(n) - taken);
-        return taken;
+        FReadAhead.Append(raw, int(n));
+        return int(n);
     }
     char data[sizeof raw];
     const int decoded = FTelnet->Decode(raw, int(n), data);
     const QByteArray replies = FTelnet->TakeReplies();
     if (!replies.isEmpty())
         SendRaw(fd, replies);
-    const int taken = std::min(count, decoded);
-    std::memcpy(buffer, data, size_t(taken));
-    FReadAhead.append(data + taken, decoded - taken);
-    return taken;
+    FReadAhead.Append(data, decoded);
+    return decoded;
 }
 
 // Drops what has arrived. The server is not asked to purge (PURGE-DATA): ser2net carries it out
 // some time later and then drops the echo and answer of the command sent right after it.
 void TComPort::DiscardNetworkInput(int fd)
 {
-    char scratch[1024];
     for (int round = 0; round < 64; ++round) {
-        FReadAhead.clear();
+        FReadAhead.Clear();
         int waiting = 0;
         if (::ioctl(fd, FIONREAD, &waiting) != 0 || waiting <= 0)
             break;
-        ReceiveNetwork(fd, scratch, sizeof scratch);
+        ReceiveNetwork(fd);
     }
-    FReadAhead.clear();
+    FReadAhead.Clear();
 }

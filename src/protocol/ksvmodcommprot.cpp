@@ -323,6 +323,8 @@ bool TKSVModCommProt::SendCmdFullDuplex(const QByteArray &cmd, const QString &ec
     bool endSeen = false;
     try {
         FPort->Purge();
+        FPort->ExpectBytes(FAnswerLengths.Expected(cmd));
+        const uint64_t receivedBefore = FBytesReceived;
         if (FPort->Write(cmd) != cmd.size())
             return false;
         const int echoChars = int(cmd.size() + echo.size());
@@ -335,9 +337,12 @@ bool TKSVModCommProt::SendCmdFullDuplex(const QByteArray &cmd, const QString &ec
             else if (scanner.EchoSeen())
                 CountAnswerLine(ch);
         }
+        FPort->ExpectBytes(0);
         endSeen = scanner.EndSeen();
-        if (endSeen)
+        if (endSeen) {
             answer = scanner.Answer();
+            FAnswerLengths.Note(cmd, int(FBytesReceived - receivedBefore));
+        }
     } catch (const EComPort &e) {
         NotePortFailure(e);
         endSeen = false;

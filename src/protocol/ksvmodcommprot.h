@@ -1,5 +1,6 @@
 #pragma once
 
+#include "answerlengths.h"
 #include "cmdupdateinfo.h"
 #include "ksvcommtypes.h"
 #include "osbasemsgcomponent.h"
@@ -352,6 +353,7 @@ private:
     QString FPortError;
     TIdentifyFailure FIdentifyFailure = ifNone;
     std::atomic<uint64_t> FBytesReceived{0}; // every byte read from the port, for telling silence from noise
+    TAnswerLengths FAnswerLengths; // with the transaction lock held
     QString FFileError;
     QString FOfflineFile;
     bool FOfflineEdited = false;

@@ -102,6 +102,81 @@ TEST_F(ComPortTest, PurgeDiscardsWhatArrived)
     EXPECT_EQ(port.BytesWaiting(), 0);
 }
 
+// A read takes everything waiting in one go; what it was not asked for waits in the read-ahead,
+// which a purge must empty as it empties the line.
+TEST_F(ComPortTest, PurgeEmptiesTheReadAheadToo)
+{
+    peer.Write("abcdef");
+    ASSERT_TRUE(WaitFor([&] { return port.BytesWaiting() == 6; }));
+    port.SetTimeouts({-1, 0, 100});
+    EXPECT_EQ(port.Read(1), "a");
+    EXPECT_EQ(port.BytesWaiting(), 5);
+    port.PurgeInput();
+    EXPECT_EQ(port.BytesWaiting(), 0);
+    EXPECT_EQ(port.Read(1), "") << "nothing from before the purge";
+    peer.Write("xy");
+    port.SetTimeouts({-1, 0, 2000});
+    EXPECT_EQ(port.Read(2), "xy");
+}
+
+// Bytes that came before a rate switch stay readable, ahead of those that come after it; a
+// reopen (as the engine switches a local port) starts afresh.
+TEST_F(ComPortTest, RateSwitchKeepsWhatArrivedBeforeItAndAReopenForgetsIt)
+{
+    struct Case {
+        const char *what;
+        bool reopen;
+        QByteArray left;
+    };
+    const Case cases[] = {
+        {"rate switch on the open port", false, "bcdef"},
+        {"close, rate, open", true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        port.SetBaudRate(9600);
+        port.PurgeInput();
+        peer.Write("abcdef");
+        ASSERT_TRUE(WaitFor([&] { return port.BytesWaiting() == 6; }));
+        port.SetTimeouts({-1, 0, 2000});
+        ASSERT_EQ(port.Read(1), "a");
+        if (c.reopen)
+            port.Close();
+        port.SetBaudRate(57600);
+        if (c.reopen)
+            port.Open();
+        EXPECT_EQ(peer.LineSpeed(), unsigned(B57600));
+        peer.Write("gh");
+        EXPECT_EQ(port.Read(int(c.left.size()) + 2), c.left + "gh");
+    }
+}
+
+// Expected bytes that do not come hold a read for a quarter of its time-out at most: a module
+// that falls silent within an answer is noticed about one time-out after its last byte.
+TEST_F(ComPortTest, ExpectedBytesThatDoNotComeHoldAReadAQuarterOfItsTimeoutAtMost)
+{
+    port.SetBaudRate(9600);
+    port.SetTimeouts({-1, 0, 400});
+    port.ExpectBytes(256); // 265 ms of wire time at 9600 bit/s
+    peer.Run([](PtyPeer &p) { p.Trickle("a", 20); });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(port.Read(1), "a");
+    EXPECT_LT(timer.elapsed(), 250); // 20 ms + 100 ms, and room for a stall
+    peer.Join();
+}
+
+// The notification fires only for bytes on the line: those a read took along must still reach a
+// handler that takes one byte at a time.
+TEST_F(ComPortTest, BytesTakenAlongByAReadAreStillAnnounced)
+{
+    QByteArray got;
+    port.SetTimeouts({-1, 0, 0});
+    port.OnRxChar = [&](int) { got += port.Read(1); };
+    peer.Write("abc");
+    EXPECT_TRUE(WaitFor([&] { return got == "abc"; })) << got.constData();
+}
+
 TEST_F(ComPortTest, RateChangeKeepsWrittenBytesAndSetsTheLine)
 {
     const QByteArray block(600, 'x');
