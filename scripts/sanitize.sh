@@ -20,7 +20,10 @@ build() {
 }
 
 sanitizer_environment() {
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
+  # intercept_tls_get_addr=0: clang 14's leak checker, tracking the dynamic TLS of libraries
+  # loaded at run time, can record a bogus block on Debian 12's glibc and crash at exit
+  # ("Tracer caught signal 11") after every test passed.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export QT_QPA_PLATFORM=offscreen
